@@ -1,0 +1,10 @@
+# One interface target carries the warning and sanitizer flags of all our targets.
+add_library(kelvaro_warnings INTERFACE)
+target_compile_options(kelvaro_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion-null)
+if(KELVARO_WERROR)
+  target_compile_options(kelvaro_warnings INTERFACE -Werror)
+endif()
+if(KELVARO_SANITIZE)
+  target_compile_options(kelvaro_warnings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(kelvaro_warnings INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,0 +1,98 @@
+#include "database.h"
+
+#include "numbers.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Exception.h>
+#include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
+
+namespace kelvaro::db {
+
+Connection::Connection(std::unique_ptr<SQLite::Database> database)
+    : m_database(std::move(database))
+{
+}
+
+Connection::Connection(Connection &&) noexcept = default;
+Connection &Connection::operator=(Connection &&) noexcept = default;
+Connection::~Connection() = default;
+
+Result<Connection> Connection::open(const QString &path)
+{
+    try {
+        auto database = std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READONLY);
+        return Connection(std::move(database));
+    } catch (const std::exception &e) {
+        return makeError(ErrorKind::Database, QString::fromUtf8(e.what()));
+    }
+}
+
+Result<Rows> Connection::query(const QString &sql, const std::optional<QString> &parameter) const
+{
+    try {
+        SQLite::Statement statement(*m_database, sql.toStdString());
+        if (parameter)
+            statement.bind(1, parameter->toStdString());
+        Rows rows;
+        const int columns = statement.getColumnCount();
+        while (statement.executeStep()) {
+            Row row;
+            row.reserve(columns);
+            for (int i = 0; i < columns; ++i) {
+                const SQLite::Column column = statement.getColumn(i);
+                switch (column.getType()) {
+                case SQLITE_NULL:
+                    row.append(std::monostate{});
+                    break;
+                case SQLITE_INTEGER:
+                    row.append(qint64(column.getInt64()));
+                    break;
+                case SQLITE_FLOAT:
+                    row.append(column.getDouble());
+                    break;
+                default:
+                    row.append(QString::fromUtf8(column.getText()));
+                    break;
+                }
+            }
+            rows.append(std::move(row));
+        }
+        return rows;
+    } catch (const std::exception &e) {
+        return makeError(ErrorKind::Database, QString::fromUtf8(e.what()));
+    }
+}
+
+bool isNull(const Value &value)
+{
+    return std::holds_alternative<std::monostate>(value);
+}
+
+Result<double> toNumber(const Value &value)
+{
+    if (const auto *integer = std::get_if<qint64>(&value))
+        return double(*integer);
+    if (const auto *real = std::get_if<double>(&value))
+        return *real;
+    if (const auto *text = std::get_if<QString>(&value)) {
+        if (const auto number = parseDecimal(text->trimmed()))
+            return *number;
+        return makeError(ErrorKind::Conversion,
+                         QStringLiteral("il valore '%1' non è un numero").arg(*text));
+    }
+    return makeError(ErrorKind::Conversion, QStringLiteral("valore mancante (NULL)"));
+}
+
+QString toText(const Value &value)
+{
+    if (const auto *integer = std::get_if<qint64>(&value))
+        return QString::number(*integer);
+    if (const auto *real = std::get_if<double>(&value))
+        return formatShortest(*real);
+    if (const auto *text = std::get_if<QString>(&value))
+        return *text;
+    return {};
+}
+
+} // namespace kelvaro::db

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "result.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace SQLite {
+class Database;
+}
+
+namespace kelvaro::db {
+
+// One stored value as SQLite gives it: NULL, INTEGER, REAL or TEXT (a BLOB is read as text).
+using Value = std::variant<std::monostate, qint64, double, QString>;
+using Row = QList<Value>;
+using Rows = QList<Row>;
+
+// An open, read-only connection to the reference database. Closing happens when the object
+// goes away, so every path out of a handler closes it.
+class Connection {
+public:
+    Connection(Connection &&) noexcept;
+    Connection &operator=(Connection &&) noexcept;
+    ~Connection();
+
+    // Opens an existing file read-only; never creates it, nor a journal or WAL beside it.
+    static Result<Connection> open(const QString &path);
+
+    // All rows of a query, in the order SQLite returns them. The optional text is bound to
+    // the query's single parameter.
+    Result<Rows> query(const QString &sql, const std::optional<QString> &parameter = {}) const;
+
+private:
+    explicit Connection(std::unique_ptr<SQLite::Database> database);
+    std::unique_ptr<SQLite::Database> m_database;
+};
+
+// A stored value as a number: INTEGER and REAL unchanged, TEXT only when it reads as a decimal
+// number with a point ("0.35", surrounding blanks allowed). NULL, empty text and a decimal comma
+// are conversion failures.
+Result<double> toNumber(const Value &value);
+
+bool isNull(const Value &value);
+
+// A stored value as text for display: text unchanged, an integer in plain digits, a real in
+// its shortest form with at least one decimal (45.0), NULL as empty text.
+QString toText(const Value &value);
+
+} // namespace kelvaro::db

@@ -1,0 +1,16 @@
+#include "widget.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+#include "resources.h"
+
+int main(int argc, char *argv[])
+{
+    kelvaro_init_resources();
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    Widget window;
+    window.show();
+    return app.exec();
+}
