@@ -1,0 +1,110 @@
+#pragma once
+
+#include "database.h"
+#include "result.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// g_tot of glazing plus a solar shading screen: parallel screens by the simplified method of
+// UNI EN ISO 52022-1, inclined and horizontal screens by the reduction factors of UNI EN 14500.
+// Plain functions over texts and numbers, shared by the screen dialogs and the batch calculator.
+// A choice the methods do not know is an Input error whose detail names it; nothing falls back
+// to a made-up value.
+namespace kelvaro::schermature {
+
+// Heat-transfer coefficients of the method, W/(m²·K): G1 and G2 for external screens, G3 for
+// internal screens, G4 for screens integrated between two panes.
+inline constexpr double G1 = 5.0;
+inline constexpr double G2 = 10.0;
+inline constexpr double G3 = 30.0;
+inline constexpr double G4 = 3.0;
+
+// The glazing queries of the screen dialogs (rows in stored order, row i for glazing type i).
+inline const QString kQueryUgG = QStringLiteral("SELECT Ug, g FROM TABVETROPARAM");
+inline const QString kQueryG = QStringLiteral("SELECT g FROM TABVETROPARAM");
+
+// Row of TABVETROPARAM for a glazing text: 0 to 3 for the four glazing types, nothing for any
+// other text (compared exactly).
+std::optional<int> indiceVetro(const QString &tipoVetro);
+
+struct ParametriVetro {
+    double Ug = 0.0; // thermal transmittance of the glazing, W/(m²·K)
+    double g = 0.0;  // total solar energy transmittance of the glazing alone
+};
+
+// The rows of kQueryUgG as numbers. Every row must convert, not only the one that will be used.
+// An empty table is a NotFound error; the first row holding a value that is not a number is a
+// Conversion error whose detail is the four-line message naming that row's raw values.
+Result<QList<ParametriVetro>> parametriVetro(const db::Rows &rows);
+
+// The g column of kQueryG as numbers; an empty table gives an empty list. The first value that
+// is not a number is a Conversion error.
+Result<QList<double>> valoriG(const db::Rows &rows);
+
+// Parallel screens.
+
+enum class Posizione {
+    Esterna,
+    Interna,
+    Integrata,
+    VenezianaEsterna,
+    VenezianaInterna,
+    VenezianaIntegrata,
+};
+
+struct SchermoParallelo {
+    double Teb = 0.0;  // solar transmittance of the screen
+    double Roeb = 0.0; // solar reflectance of the screen
+    Posizione posizione = Posizione::Esterna;
+};
+
+Result<double> trasmittanzaSchermo(const QString &opacita);
+Result<double> riflettanzaSchermo(const QString &opacita, const QString &colore);
+Result<Posizione> posizioneSchermo(const QString &posizione);
+
+// The screen of the three choices; the first unknown one, in the order opacity, colour,
+// position, is the error.
+Result<SchermoParallelo> schermoParallelo(const QString &opacita, const QString &colore, const QString &posizione);
+
+// A venetian blind with slats at 45° made of the screen's material.
+struct TerminiVeneziana {
+    double V2 = 0.0;          // transmittance
+    double V1 = 0.0;          // reflectance
+    double Alphaebcorr = 0.0; // absorptance
+};
+TerminiVeneziana terminiVeneziana(double Teb, double Roeb);
+
+// Combined conductance of glazing and screen gaps for the position, W/(m²·K); a DivisionByZero
+// error when Ug or the sum of the reciprocals is zero.
+Result<double> conduttanzaGM(double Ug, Posizione posizione);
+
+// The estimated g_tot of glazing plus parallel screen.
+Result<double> gtotParallelo(const ParametriVetro &vetro, const SchermoParallelo &schermo);
+Result<double> gtotParallelo(const ParametriVetro &vetro, const QString &opacita, const QString &colore,
+                             const QString &posizione);
+
+// Inclined and horizontal screens: g_tot = g × factor.
+
+inline constexpr double kFattoreOpaco = 0.25;
+inline constexpr double kFattoreSemitrasp = 0.35;
+
+inline constexpr double kFattoreOpacoSUD = 0.45;
+inline constexpr double kFattoreOpacoESTOVEST = 0.6;
+inline constexpr double kFattoreOpacoSESTSOVEST = 0.525;
+inline constexpr double kFattoreSemitraspSUD = 0.585;
+inline constexpr double kFattoreSemitraspESTOVEST = 0.6925;
+inline constexpr double kFattoreSemitraspSESTSOVEST = 0.63875;
+
+// The inclined screen's factor, by opacity alone.
+Result<double> fattoreInclinata(const QString &opacita);
+// The horizontal screen's factor, by opacity and exposure of the glazed surface; an unknown
+// opacity is reported before an unknown exposure.
+Result<double> fattoreOrizzontale(const QString &opacita, const QString &esposizione);
+
+Result<double> gtotInclinata(double g, const QString &opacita);
+Result<double> gtotOrizzontale(double g, const QString &opacita, const QString &esposizione);
+
+} // namespace kelvaro::schermature
