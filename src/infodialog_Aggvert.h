@@ -1,0 +1,49 @@
+#pragma once
+
+#include "decimalfieldguard.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+#include <utility>
+
+class Ui_InfoDialog_Aggvert;
+
+// The vertical fin's characteristic angle from two legs, with the side on which the fin stands.
+// The main window writes the glazed surface's exposure into the dialog (which offers the sides
+// that exposure allows) and, once the dialog is accepted, reads the side and the angle back.
+class InfoDialog_Aggvert final : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit InfoDialog_Aggvert(QWidget *parent = nullptr);
+    ~InfoDialog_Aggvert() override;
+
+    Ui_InfoDialog_Aggvert *form() const { return ui.get(); }
+
+    // (fin side, angle) as shown.
+    std::pair<QString, QString> get_valori() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void aggiorna_comboBox_espAggvert(const QString &esposizione);
+    void on_combobox_selectESPOAGGVERT(int index);
+    void BottoneCALCOLO();
+    void BottonePULISCI();
+    void BottoneHELP();
+    void gestisci_SALVAESCI();
+
+    void replace_commas_in_textCATOPP(const QString &text);
+    void check_inputCATOPP();
+    void show_errorCATOPP(const QString &message);
+    void replace_commas_in_textCATAD(const QString &text);
+    void check_inputCATAD();
+    void show_errorCATAD(const QString &message);
+
+    std::unique_ptr<Ui_InfoDialog_Aggvert> ui;
+    std::unique_ptr<DecimalFieldGuard> m_guardCATOPP;
+    std::unique_ptr<DecimalFieldGuard> m_guardCATAD;
+};
