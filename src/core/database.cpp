@@ -7,7 +7,37 @@
 #include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
 
+#include <QFile>
+#include <QUrl>
+
 namespace kelvaro::db {
+
+namespace {
+
+// A database left in write-ahead-log mode makes even a read-only connection create its -wal and
+// -shm files beside it. Without a -wal file the main file holds every committed change, so such
+// a file is opened as immutable, which creates nothing.
+bool isWalDatabaseWithoutLog(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(20);
+    return header.size() == 20 && header.startsWith(QByteArrayLiteral("SQLite format 3\0")) && header[18] == 2
+        && header[19] == 2 && !QFile::exists(path + QStringLiteral("-wal"));
+}
+
+std::string readOnlyUri(const QString &path)
+{
+    QByteArray uri = QByteArrayLiteral("file:")
+        + QUrl::toPercentEncoding(path, QByteArrayLiteral("/"))
+        + QByteArrayLiteral("?mode=ro");
+    if (isWalDatabaseWithoutLog(path))
+        uri += QByteArrayLiteral("&immutable=1");
+    return uri.toStdString();
+}
+
+} // namespace
 
 Connection::Connection(std::unique_ptr<SQLite::Database> database)
     : m_database(std::move(database))
@@ -21,7 +51,8 @@ Connection::~Connection() = default;
 Result<Connection> Connection::open(const QString &path)
 {
     try {
-        auto database = std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READONLY);
+        auto database = std::make_unique<SQLite::Database>(readOnlyUri(path),
+                                                           SQLite::OPEN_READONLY | SQLite::OPEN_URI);
         return Connection(std::move(database));
     } catch (const std::exception &e) {
         return makeError(ErrorKind::Database, QString::fromUtf8(e.what()));
