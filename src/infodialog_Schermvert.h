@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class QLineEdit;
+
+namespace Ui {
+class InfoDialog_Schermvert;
+}
+
+// g_tot of the glazing with a screen parallel to it (simplified method of UNI EN ISO 52022-1).
+// "SALVA ED ESCI" writes the result into the main window's g_tot field.
+class InfoDialog_Schermvert final : public QDialog {
+    Q_OBJECT
+
+public:
+    InfoDialog_Schermvert(QLineEdit &target, QWidget *parent = nullptr);
+    ~InfoDialog_Schermvert() override;
+
+    // The glazing type chosen in the main window, shown in the dialog's disabled field.
+    void imposta_tipo_vetro(const QString &tipoVetro);
+
+    Ui::InfoDialog_Schermvert *form() const { return ui.get(); }
+
+private:
+    QStringList get_opacitas();
+    std::optional<QString> get_last_opacitas();
+    void load_opacitas();
+    QStringList get_colori();
+    std::optional<QString> get_last_colori();
+    void load_colori();
+    QStringList get_posizioni();
+    std::optional<QString> get_last_posizioni();
+    void load_posizioni();
+
+    void on_combobox_selectOPAC(int index);
+    void on_combobox_selectCOLORE(int index);
+    void on_combobox_selectPOSIZ(int index);
+    void BottonePULISCI();
+    void BottoneCALCOLA();
+    void BottoneESCI();
+    void BottoneREPORT();
+
+    void invalida_risultato();
+
+    std::unique_ptr<Ui::InfoDialog_Schermvert> ui;
+    QLineEdit &target_line_edit_principale;
+};
