@@ -13,6 +13,14 @@ DecimalFieldGuard::DecimalFieldGuard(QLineEdit *field, QWidget *owner, Settings 
 {
 }
 
+DecimalFieldGuard::~DecimalFieldGuard()
+{
+    if (m_field && m_owner) {
+        m_field->removeEventFilter(m_owner);
+        QObject::disconnect(m_field, nullptr, m_owner, nullptr);
+    }
+}
+
 void DecimalFieldGuard::install()
 {
     auto *validator = new QDoubleValidator(m_settings.validatorBottom, m_settings.validatorTop, 2, m_owner);

@@ -2,12 +2,13 @@
 
 #include "decimalfield.h"
 
+#include <QLineEdit>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 
 class QEvent;
-class QLineEdit;
 class QObject;
 class QWidget;
 
@@ -26,6 +27,11 @@ public:
     };
 
     DecimalFieldGuard(QLineEdit *field, QWidget *owner, Settings settings);
+    // The owner's fields outlive its guards by a moment while the owner is destroyed: a focused
+    // field then still emits editingFinished. The guard cuts the field off from its owner first.
+    ~DecimalFieldGuard();
+    DecimalFieldGuard(const DecimalFieldGuard &) = delete;
+    DecimalFieldGuard &operator=(const DecimalFieldGuard &) = delete;
 
     QLineEdit *field() const { return m_field; }
     const Settings &settings() const { return m_settings; }
@@ -49,8 +55,8 @@ public:
     bool filterEvent(QObject *watched, QEvent *event);
 
 private:
-    QLineEdit *m_field;
-    QWidget *m_owner;
+    QPointer<QLineEdit> m_field;
+    QPointer<QWidget> m_owner;
     Settings m_settings;
     std::function<void()> m_effects;
     std::function<void()> m_beforeCheck;

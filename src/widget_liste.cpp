@@ -2,7 +2,12 @@
 #include "widget.h"
 
 #include "selectionlist.h"
+#include "database_connection.h"
 #include "ui_widget.h"
+
+#include <QMessageBox>
+
+#include <cstdio>
 
 using namespace kelvaro;
 
@@ -30,6 +35,74 @@ void Widget::load_esposizione()
     selection_list::fill(ui->comboBox_esposizionesupvetr, entries, get_last_esposizione());
 }
 
-void Widget::on_combobox_selectPROV(int) {}
-void Widget::on_combobox_selecttipovetro(int) {}
-void Widget::on_combobox_selectesposizione(int) {}
+namespace {
+
+// A trace line for whoever runs the program from a terminal; it carries no meaning for the user.
+void traceSelection(const QString &text)
+{
+    std::fputs(qPrintable(QStringLiteral("Hai selezionato: %1\n").arg(text)), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+void Widget::on_combobox_selectPROV(int)
+{
+    const QString province = ui->comboBox_Prov->currentText();
+    ui->radioButton_NOPRESENAAGGOSTR->setChecked(true);
+    controllo_chkeckboxSIAGGOSTR();
+    clear_result();
+
+    if (province.isEmpty()) {
+        ui->lineEdit_Latitudine->clear();
+        return;
+    }
+
+    std::optional<Result<db::Rows>> rows;
+    {
+        const auto connection = get_db_connection(this);
+        if (!connection)
+            return;
+        rows = connection->query(liste::kLatitudineQuery, province);
+    }
+
+    if (!*rows) {
+        QMessageBox::critical(this, QStringLiteral("Errore"),
+                              QStringLiteral("Errore nella query:\n%1").arg(rows->error().detail));
+    } else if (const auto latitude = liste::latitudeText(**rows)) {
+        ui->lineEdit_Latitudine->setText(*latitude);
+    } else {
+        ui->lineEdit_Latitudine->clear();
+        QMessageBox::information(this, QStringLiteral("Info"),
+                                 QStringLiteral("Nessuna latitudine trovata per %1").arg(province));
+    }
+    traceSelection(province);
+}
+
+void Widget::on_combobox_selecttipovetro(int)
+{
+    const QString glazing = ui->comboBox_tipovetro->currentText();
+    ui->lineEdit_Risparmio->clear();
+    ui->lineEdit_gtotmain->clear();
+    ui->pushButton_SALVAMAIN->setEnabled(false);
+    if (!glazing.isEmpty())
+        traceSelection(glazing);
+}
+
+void Widget::on_combobox_selectesposizione(int)
+{
+    const QString exposure = ui->comboBox_esposizionesupvetr->currentText();
+    ui->lineEdit_Risparmio->clear();
+    ui->lineEdit_gtotmain->clear();
+    ui->pushButton_SALVAMAIN->setEnabled(false);
+
+    ui->radioButton_NOPRESENAAGGOSTR->setChecked(true);
+    controllo_chkeckboxSIAGGOSTR();
+
+    if (!exposure.isEmpty())
+        traceSelection(exposure);
+
+    ui->lineEdit_angolosupinclinata->setText(liste::tiltTextForExposure(exposure));
+    ui->checkBox_superficieinclinataang->setChecked(false);
+    ui->checkBox_superficieinclinataang->setEnabled(liste::tiltChoiceOpenFor(exposure));
+}

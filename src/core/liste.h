@@ -1,6 +1,10 @@
 #pragma once
 
+#include "database.h"
+
 #include <QString>
+
+#include <optional>
 
 namespace kelvaro::liste {
 
@@ -21,5 +25,20 @@ ListSource opacitaInclinate();
 ListSource opacita();
 ListSource colore();
 ListSource posizione();
+
+// The latitude of a province, looked up by its code.
+inline const QString kLatitudineQuery = QStringLiteral("SELECT Latitudine FROM TABLATITUDINE WHERE Sigla = ?");
+// The text the latitude field shows for the rows of that query: the first row's value as stored
+// (a REAL 45 reads "45.0"), or no value when there is no row.
+std::optional<QString> latitudeText(const db::Rows &rows);
+
+inline const QString kHorizontalExposure = QStringLiteral("P-ORIZZONTALE");
+inline const QString kVerticalTilt = QStringLiteral("90.00");
+inline const QString kHorizontalTilt = QStringLiteral("0.00");
+// The tilt that goes with an exposure while the surface is not declared inclined: none for the
+// placeholder, flat for a horizontal surface, vertical for any other exposure.
+QString tiltTextForExposure(const QString &exposure);
+// Whether the surface of that exposure may be declared inclined.
+bool tiltChoiceOpenFor(const QString &exposure);
 
 } // namespace kelvaro::liste
