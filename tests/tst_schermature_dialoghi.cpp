@@ -547,6 +547,52 @@ private slots:
         QVERIFY2(catcher.boxes().isEmpty(), qPrintable(descrivi(catcher.boxes())));
     }
 
+    // REPORT writes the values the dialog shows; it neither closes the dialog nor hands anything back.
+    void report_carries_the_shown_values_data() { schermi(); }
+    void report_carries_the_shown_values()
+    {
+        QFETCH(QString, schermo);
+        FixtureDir dir;
+        dir.writeDatabase(listeSql() + vetriSql(kVetriNormali));
+        ModalCatcher catcher;
+        QLineEdit target;
+        target.setText(QStringLiteral("0.50"));
+        Dialogo d = apri(schermo, target, QStringLiteral("Vetro doppio chiaro"), QStringLiteral("SUD-OVEST"));
+        d.opacita->setCurrentText(QStringLiteral("Trasparente medio"));
+        if (d.colore) {
+            d.colore->setCurrentText(QStringLiteral("scuro"));
+            d.posizione->setCurrentText(QStringLiteral("Veneziana interna con alette a 45°"));
+        }
+        QTest::mouseClick(d.calcola, Qt::LeftButton);
+        const QString risultato = d.risultato->text();
+        QVERIFY(d.report->isEnabled());
+
+        d.dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d.dialog.get()));
+        const QString percorso = dir.filePath(QStringLiteral("dichiarazione.txt"));
+        catcher.answerFileDialog(percorso);
+        QTest::mouseClick(d.report, Qt::LeftButton);
+        ModalCatcher::drainEvents();
+        QFile file(percorso);
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QStringList righe = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        QVERIFY(righe.size() >= 43);
+        QCOMPARE(righe.at(19), QStringLiteral("Trasparente medio"));
+        if (d.colore) {
+            QCOMPARE(righe.at(21), QStringLiteral("scuro"));
+            QCOMPARE(righe.at(23), QStringLiteral("Veneziana interna con alette a 45°"));
+            QCOMPARE(righe.at(32), risultato + QString(11, QLatin1Char(' ')) + QStringLiteral("| Vetro doppio chiaro"));
+        } else {
+            QCOMPARE(righe.at(17), QStringLiteral("SUD-OVEST"));
+            QCOMPARE(righe.at(32), risultato + QString(9, QLatin1Char(' ')) + QStringLiteral("| Vetro doppio chiaro"));
+        }
+        QCOMPARE(catcher.boxes().size(), 1);
+        QCOMPARE(catcher.boxes().first().title, QStringLiteral("Salvataggio completato"));
+        QVERIFY(d.dialog->isVisible());
+        QCOMPARE(target.text(), QStringLiteral("0.50"));
+        QCOMPARE(d.risultato->text(), risultato);
+    }
+
     void missing_database_at_opening_leaves_empty_lists_data() { schermi(); }
     void missing_database_at_opening_leaves_empty_lists()
     {
