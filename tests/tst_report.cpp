@@ -1,6 +1,7 @@
 // The text of the declaration reports and the file they are written to.
 #include "report.h"
 #include "reportfile.h"
+#include "tst_report_expected.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,130 +9,12 @@
 #include <QTest>
 #include <QTimeZone>
 
-#include <csignal>
 #include <cstdlib>
 #include <ctime>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
 
 using namespace kelvaro::report;
 
-namespace {
-
-QString spaces(int n) { return QString(n, QLatin1Char(' ')); }
-
-// The fourteen heading lines around a report's title.
-QStringList heading(const QString &title)
-{
-    const QString rule(74, QLatin1Char('_'));
-    const QString stars(74, QLatin1Char('*'));
-    return {QStringLiteral("ORVIDA-KTRV-BLM-NOX"), QStringLiteral("Quenvale"), rule, rule, QStringLiteral(" "), title,
-            QStringLiteral(" "), rule, rule, QStringLiteral(" "), stars, QStringLiteral("DATI INSERITI:"), stars,
-            QStringLiteral(" ")};
-}
-
-// Compares a report with its expected lines one by one, so a failure names the line.
-void compareLines(const QString &report, const QStringList &expected)
-{
-    QVERIFY2(report.endsWith(QLatin1Char('\n')), "the last line has its line end");
-    const QStringList lines = report.chopped(1).split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 43);
-    QCOMPARE(expected.size(), 43);
-    for (int i = 0; i < 43; ++i)
-        QVERIFY2(lines.at(i) == expected.at(i),
-                 qPrintable(QStringLiteral("line %1: \"%2\" instead of \"%3\"").arg(i + 1).arg(lines.at(i), expected.at(i))));
-}
-
-SavingReportValues sampleSaving()
-{
-    SavingReportValues v;
-    v.provincia = QStringLiteral("MI");
-    v.eer = QStringLiteral("3.20");
-    v.superficie = QStringLiteral("2.50");
-    v.vetro = QStringLiteral("Vetro doppio chiaro con rivestimento a bassa emissività");
-    v.esposizione = QStringLiteral("SUD");
-    v.inclinazione = QStringLiteral("90.00");
-    v.gtot = QStringLiteral("0.35");
-    v.fobH[0] = QStringLiteral("0.85");
-    v.fobH[1] = QStringLiteral("0.86");
-    v.fobH[2] = QStringLiteral("0.87");
-    v.fobV[0] = QStringLiteral("1.00");
-    v.fobV[1] = QStringLiteral("0.99");
-    v.fobV[2] = QStringLiteral("0.98");
-    v.fobO[0] = QStringLiteral("0.92");
-    v.fobO[1] = QStringLiteral("0.93");
-    v.fobO[2] = QStringLiteral("0.94");
-    v.angoloAggettoOrizzontale = QStringLiteral("30.00");
-    v.angoloAggettoVerticale = QStringLiteral("45.00");
-    v.angoloOstruzione = QStringLiteral("15.00");
-    v.latoAggettoVerticale = QStringLiteral("EST");
-    v.riduzioneApporto = QStringLiteral("123.46");
-    v.risparmio = QStringLiteral("38.58");
-    return v;
-}
-
-QStringList expectedSaving(const SavingReportValues &v, const QString &line24, const QString &line31,
-                           const QString &line32, const QString &stamp)
-{
-    QStringList lines = heading(spaces(26) + QStringLiteral("SCHERMATURA SOLARE N."));
-    lines << QStringLiteral("Provincia:") << v.provincia << QStringLiteral("EER O GUE:") << v.eer
-          << QStringLiteral("Superficie del solo vetro:") << v.superficie << QStringLiteral("Tipo di vetro:") << v.vetro
-          << QStringLiteral("Esposizione superficie vetrata:") + spaces(7) + QStringLiteral("Inclinazione superficie vetrata:")
-          << line24 << QStringLiteral("Fattore di trasmissione solare totale, gtot:") << v.gtot
-          << QStringLiteral("Fattori di riduzione per ombreggiatura:");
-    const char *months[] = {"Giugno", "Luglio", "Agosto"};
-    for (int m = 0; m < 3; ++m)
-        lines << QString::fromLatin1(months[m]) + spaces(3) + QStringLiteral("FobH ") + v.fobH[m] + spaces(3)
-                + QStringLiteral("FobV ") + v.fobV[m] + spaces(3) + QStringLiteral("FobO ") + v.fobO[m];
-    lines << line31 << line32 << QString(74, QLatin1Char('_'))
-          << QStringLiteral("Riduzione apporto termico solare [kWh/anno]:") << v.riduzioneApporto
-          << QString(74, QLatin1Char('_')) << QStringLiteral("Risparmio di energia primaria non rinnovabile [kWh/anno]:")
-          << v.risparmio << QString(75, QLatin1Char('_')) << QStringLiteral(" ") << QStringLiteral("Data: ") + stamp
-          << QStringLiteral(" ") << QStringLiteral("Il dichiarante(firma)");
-    return lines;
-}
-
-// Lowers the largest file this process may write, for the time of one action: a file that
-// outgrows it fails half-way, as on a full disk.
-class FileSizeLimit final {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit lowered = m_previous;
-        lowered.rlim_cur = bytes;
-        m_ok = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_previous); }
-    bool ok() const { return m_ok; }
-
-private:
-    rlimit m_previous{};
-    bool m_ok = false;
-};
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QStringList entries(const QString &dir)
-{
-    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-}
-
-} // namespace
+using namespace report_expected;
 
 class TestReport final : public QObject {
     Q_OBJECT
@@ -448,21 +331,14 @@ private slots:
 
     void full_device_is_written_in_place()
     {
-        // A private node of the "full" device where possible, so that a fault here could never
-        // replace the system's /dev/full.
         QTemporaryDir dir;
-        QString device = dir.filePath(QStringLiteral("full"));
-        if (mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
-            if (geteuid() == 0)
-                QSKIP("cannot make a device node here");
-            device = QStringLiteral("/dev/full");
-        }
+        const QString device = fullDevice(dir.path());
+        if (device.isEmpty())
+            QSKIP("cannot make a device node here");
         const auto failure = writeReportFile(device, savingReport(sampleSaving(), QString()));
         QVERIFY(failure.has_value());
         QVERIFY2(failure->contains(QStringLiteral("space"), Qt::CaseInsensitive), qPrintable(*failure));
-        struct stat info {};
-        QCOMPARE(stat(QFile::encodeName(device).constData(), &info), 0);
-        QVERIFY(S_ISCHR(info.st_mode));
+        QVERIFY(isCharacterDevice(device));
     }
 };
 
