@@ -4,6 +4,7 @@
 #include "report.h"
 #include "resources.h"
 #include "screenreport.h"
+#include "tst_calcolo_fixture.h"
 #include "tst_report_expected.h"
 #include "ui_widget.h"
 #include "widget.h"
@@ -232,6 +233,54 @@ private slots:
         // SALVA stays available for another copy; nothing else was written.
         QVERIFY(form.window->form()->pushButton_SALVAMAIN->isEnabled());
         QVERIFY(entries(documents()).isEmpty());
+    }
+
+    void salva_after_calcola_declares_the_shown_result()
+    {
+        FixtureDir dir;
+        dir.writeDatabase(calcoloFixtureSql());
+        Widget window;
+        window.setObjectName(QStringLiteral("Widget"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Ui::Widget *ui = window.form();
+        ModalCatcher catcher;
+        ui->comboBox_Prov->setCurrentText(QStringLiteral("PA"));
+        ui->comboBox_tipovetro->setCurrentText(QStringLiteral("Vetro doppio chiaro"));
+        ui->comboBox_esposizionesupvetr->setCurrentText(QStringLiteral("SUD"));
+        for (auto [field, text] : {std::pair{ui->lineEdit_EER, QStringLiteral("2")},
+                                   std::pair{ui->lineEdit_SUP, QStringLiteral("4")},
+                                   std::pair{ui->lineEdit_gtotmain, QStringLiteral("0,2")}}) {
+            field->setFocus();
+            QTest::keyClicks(field, text);
+            field->clearFocus();
+        }
+        QTest::mouseClick(ui->pushButton_CALCOLAMAIN, Qt::LeftButton);
+        ModalCatcher::drainEvents();
+        QVERIFY2(catcher.boxes().isEmpty(), qPrintable(catcher.boxes().value(0).text));
+        QVERIFY(ui->pushButton_SALVAMAIN->isEnabled());
+        QVERIFY(!window.riduzioneApportoTermico().isEmpty());
+        QVERIFY(!ui->lineEdit_Risparmio->text().isEmpty());
+
+        QTemporaryDir out;
+        catcher.answerFileDialog(out.filePath(QStringLiteral("palermo.txt")));
+        QTest::mouseClick(ui->pushButton_SALVAMAIN, Qt::LeftButton);
+        QCOMPARE(catcher.boxes().size(), 1);
+        QCOMPARE(catcher.boxes().first().title, QStringLiteral("Salvataggio Completato"));
+
+        SavingReportValues v;
+        v.provincia = QStringLiteral("PA");
+        v.eer = QStringLiteral("2.00");
+        v.superficie = QStringLiteral("4.00");
+        v.vetro = QStringLiteral("Vetro doppio chiaro");
+        v.gtot = QStringLiteral("0.20");
+        for (int m = 0; m < 3; ++m)
+            v.fobH[m] = v.fobV[m] = v.fobO[m] = QStringLiteral("1.00");
+        v.riduzioneApporto = window.riduzioneApportoTermico();
+        v.risparmio = ui->lineEdit_Risparmio->text();
+        compareLines(QString::fromUtf8(readAll(out.filePath(QStringLiteral("palermo.txt")))),
+                     expectedSaving(v, "SUD" + spaces(35) + "90.00", "Angolo" + spaces(32), "ESP" + spaces(19),
+                                    kPressedInRome));
     }
 
     void salva_cancelled_writes_nothing()
