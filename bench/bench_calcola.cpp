@@ -1,0 +1,58 @@
+// The CALCOLA handler end to end: form checks, opening the database, the ten reads, the
+// calculation and the result written back. Run offscreen:
+//   QT_QPA_PLATFORM=offscreen kelvaro_bench_calcola -median 21
+#include "fixture.h"
+#include "modalcatcher.h"
+#include "resources.h"
+#include "tst_calcolo_fixture.h"
+#include "ui_widget.h"
+#include "widget.h"
+
+#include <QApplication>
+#include <QTest>
+
+class BenchCalcola final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void calcola_data()
+    {
+        QTest::addColumn<QString>("exposure");
+        QTest::newRow("horizontal") << "P-ORIZZONTALE";
+        QTest::newRow("vertical") << "SUD";
+    }
+    void calcola()
+    {
+        QFETCH(QString, exposure);
+        FixtureDir dir;
+        dir.writeDatabase(calcoloFixtureSql());
+        ModalCatcher catcher;
+        Widget window;
+        Ui::Widget *ui = window.form();
+        ui->comboBox_Prov->setCurrentText(QStringLiteral("AQ"));
+        ui->comboBox_tipovetro->setCurrentText(kFixtureGlazings[0]);
+        ui->comboBox_esposizionesupvetr->setCurrentText(exposure);
+        ui->lineEdit_EER->setText(QStringLiteral("3.20"));
+        ui->lineEdit_SUP->setText(QStringLiteral("2.50"));
+        ui->lineEdit_gtotmain->setText(QStringLiteral("0.35"));
+
+        QBENCHMARK {
+            ui->pushButton_CALCOLAMAIN->click();
+        }
+        QVERIFY(catcher.boxes().isEmpty());
+        QVERIFY(ui->pushButton_SALVAMAIN->isEnabled());
+        QVERIFY(!ui->lineEdit_Risparmio->text().isEmpty());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    kelvaro_init_resources();
+    QApplication app(argc, argv);
+    BenchCalcola bench;
+    return QTest::qExec(&bench, argc, argv);
+}
+
+#include "bench_calcola.moc"
