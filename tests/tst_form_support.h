@@ -30,6 +30,14 @@ INSERT INTO Esposizione VALUES ('SUD'), ('SUD-EST'), ('SUD-OVEST'), ('EST'), ('O
 CREATE TABLE TABLATITUDINE (Sigla TEXT, Latitudine TEXT, Latarrotondata REAL);
 INSERT INTO TABLATITUDINE VALUES ('MI', '45.4642', 45.5), ('RM', '41.8933', 41.9), ('AO', '45.7370', 45.7),
   ('Seleziona', '', 0);
+CREATE TABLE Opacitainclinate (Opacitainclinate TEXT);
+INSERT INTO Opacitainclinate VALUES ('Opaco'), ('Trasparente medio'), ('Seleziona');
+CREATE TABLE Opacita (Opacita TEXT);
+INSERT INTO Opacita VALUES ('Opaco'), ('Trasparente medio'), ('Molto trasparente'), ('Seleziona');
+CREATE TABLE Colore (Coloreschermatura TEXT);
+INSERT INTO Colore VALUES ('bianco'), ('pastello'), ('scuro'), ('nero'), ('Seleziona');
+CREATE TABLE Posizione_scherm (Posizione TEXT);
+INSERT INTO Posizione_scherm VALUES ('Esterna'), ('Interna'), ('Seleziona');
 )sql";
 
 // Everything a user can see of the form, keyed by object name.
@@ -73,7 +81,11 @@ inline void choose(QComboBox *list, const QString &text)
 
 inline void click(QAbstractButton *button)
 {
-    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    // A check box or radio button reacts on its indicator and label, not on the rest of its row.
+    const bool indicator = qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button);
+    const QPoint at = indicator ? QPoint(std::min(8, button->width() / 2), button->height() / 2)
+                                : button->rect().center();
+    QTest::mouseClick(button, Qt::LeftButton, {}, at);
 }
 
 // Types into a field that first gets the keyboard focus, as a user clicking into it would.
@@ -81,6 +93,7 @@ inline void typeInto(QLineEdit *field, const QString &text)
 {
     QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
     field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(field, Qt::Key_End);
     QTest::keyClicks(field, text);
 }
 
