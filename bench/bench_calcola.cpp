@@ -1,6 +1,7 @@
 // The CALCOLA handler end to end: form checks, opening the database, the ten reads, the
 // calculation and the result written back. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen kelvaro_bench_calcola -median 21
+#include "calcolo.h"
 #include "fixture.h"
 #include "modalcatcher.h"
 #include "resources.h"
@@ -9,6 +10,7 @@
 #include "widget.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTest>
 
 class BenchCalcola final : public QObject {
@@ -20,14 +22,23 @@ private slots:
     void calcola_data()
     {
         QTest::addColumn<QString>("exposure");
-        QTest::newRow("horizontal") << "P-ORIZZONTALE";
-        QTest::newRow("vertical") << "SUD";
+        QTest::addColumn<bool>("reference");
+        QTest::newRow("horizontal, small database") << "P-ORIZZONTALE" << false;
+        QTest::newRow("vertical, small database") << "SUD" << false;
+        QTest::newRow("vertical, reference database") << "SUD" << true;
     }
     void calcola()
     {
         QFETCH(QString, exposure);
+        QFETCH(bool, reference);
         FixtureDir dir;
-        dir.writeDatabase(calcoloFixtureSql());
+        if (reference) {
+            if (!QFile::exists(FixtureDir::referenceDatabasePath()))
+                QSKIP("the reference database has not been built");
+            dir.copyReferenceDatabase();
+        } else {
+            dir.writeDatabase(calcoloFixtureSql());
+        }
         ModalCatcher catcher;
         Widget window;
         Ui::Widget *ui = window.form();
@@ -44,6 +55,20 @@ private slots:
         QVERIFY(catcher.boxes().isEmpty());
         QVERIFY(ui->pushButton_SALVAMAIN->isEnabled());
         QVERIFY(!ui->lineEdit_Risparmio->text().isEmpty());
+    }
+
+    // The part of the handler spent in the database: opening it and the ten reads.
+    void open_and_read_reference()
+    {
+        if (!QFile::exists(FixtureDir::referenceDatabasePath()))
+            QSKIP("the reference database has not been built");
+        FixtureDir dir;
+        dir.copyReferenceDatabase();
+        QBENCHMARK {
+            auto connection = kelvaro::db::Connection::open(QStringLiteral("data.sqlite"));
+            QVERIFY(connection.ok());
+            QVERIFY(kelvaro::calcolo::readTables(*connection, QStringLiteral("AQ")).ok());
+        }
     }
 };
 
