@@ -317,15 +317,16 @@ private slots:
         QTest::addColumn<QString>("heading");
         QTest::addColumn<QString>("picture");
         QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("pictureMax");
         QTest::newRow("overhang") << "Aggoriz" << "Aggetto orizzontale"
                                   << "Aggetto orizzontale (l'angolo caratteristico deve essere compreso tra 0 e 60°)"
-                                  << "label_imagesaggetto" << QSize(589, 643);
+                                  << "label_imagesaggetto" << QSize(589, 643) << QSize(200, 200);
         QTest::newRow("fin") << "Aggvert" << "Aggetto verticale"
                              << "Aggetto verticale (l'angolo caratteristico deve essere compreso tra 0 e 60°)"
-                             << "label_imagesaggetto" << QSize(614, 691);
+                             << "label_imagesaggetto" << QSize(614, 691) << QSize(250, 200);
         QTest::newRow("obstruction") << "Ostruzione" << "Ostruzione"
                                      << "Ostruzione (l'angolo caratteristico deve essere compreso tra 0 e 40°)"
-                                     << "label_imagesostruzione" << QSize(589, 643);
+                                     << "label_imagesostruzione" << QSize(589, 643) << QSize(250, 250);
     }
     void form_texts_and_sizes()
     {
@@ -334,7 +335,12 @@ private slots:
         QFETCH(QString, heading);
         QFETCH(QString, picture);
         QFETCH(QSize, size);
+        QFETCH(QSize, pictureMax);
         Banco banco(tipo);
+        QVERIFY(!banco.w<QLabel>(picture)->pixmap().isNull());
+        QCOMPARE(banco.w<QLabel>(picture)->maximumSize(), pictureMax);
+        for (const QString &button : {banco.n.calcola, banco.n.pulisci, banco.n.guida, banco.n.esci})
+            QVERIFY2(!banco.w<QPushButton>(button)->icon().isNull(), qPrintable(button));
         QCOMPARE(banco.dialog->windowTitle(), title);
         QCOMPARE(banco.dialog->size(), size);
         QCOMPARE(banco.w<QLabel>(QStringLiteral("label_titolo"))->text(), heading);
