@@ -40,40 +40,60 @@ void ModalCatcher::poll()
             return;
     m_handled.append(QPointer<QWidget>(modal));
 
+    // Every answer runs from the event loop after this poll has returned: an answer that opens
+    // another modal window (a file dialog asking to replace, a box from a dialog's button) would
+    // otherwise block this timer, which Qt does not fire again while its slot runs.
+    const QPointer<QWidget> target(modal);
     if (auto *box = qobject_cast<QMessageBox *>(modal)) {
         m_boxes.append({QString::fromLatin1(box->metaObject()->className()), box->icon(), box->windowTitle(),
                         box->text(), box->parentWidget() ? box->parentWidget()->window()->objectName() : QString()});
         const auto answer = m_boxAnswers.isEmpty() ? QMessageBox::Ok : m_boxAnswers.takeFirst();
-        if (QAbstractButton *button = box->button(answer))
-            button->click();
-        else
-            box->done(answer);
+        QTimer::singleShot(0, this, [target, answer] {
+            auto *shown = qobject_cast<QMessageBox *>(target.data());
+            if (!shown)
+                return;
+            if (QAbstractButton *button = shown->button(answer))
+                button->click();
+            else
+                shown->done(answer);
+        });
         return;
     }
     if (auto *fileDialog = qobject_cast<QFileDialog *>(modal)) {
         m_dialogsSeen.append(QStringLiteral("QFileDialog:") + fileDialog->windowTitle());
         const QString path = m_files.isEmpty() ? QString() : m_files.takeFirst();
-        if (path.isEmpty()) {
-            fileDialog->reject();
-        } else {
-            fileDialog->selectFile(path);
+        QTimer::singleShot(0, this, [target, path] {
+            auto *shown = qobject_cast<QFileDialog *>(target.data());
+            if (!shown)
+                return;
+            if (path.isEmpty()) {
+                shown->reject();
+                return;
+            }
+            shown->selectFile(path);
             // Accept through the dialog's own name field, as a user typing the name would.
-            if (auto *name = fileDialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            if (auto *name = shown->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
                 name->setText(path);
-            static_cast<QDialog *>(fileDialog)->accept();
-        }
+            static_cast<QDialog *>(shown)->accept();
+        });
         return;
     }
     m_dialogsSeen.append(QString::fromLatin1(modal->metaObject()->className()));
-    if (!m_dialogs.isEmpty()) {
-        auto handler = m_dialogs.takeFirst();
-        handler(modal);
-        return;
-    }
-    if (auto *dialog = qobject_cast<QDialog *>(modal))
-        dialog->reject();
-    else
-        modal->close();
+    std::function<void(QWidget *)> handler;
+    if (!m_dialogs.isEmpty())
+        handler = m_dialogs.takeFirst();
+    QTimer::singleShot(0, this, [target, handler] {
+        if (!target)
+            return;
+        if (handler) {
+            handler(target.data());
+            return;
+        }
+        if (auto *dialog = qobject_cast<QDialog *>(target.data()))
+            dialog->reject();
+        else
+            target->close();
+    });
 }
 
 void ModalCatcher::drainEvents()
