@@ -48,6 +48,7 @@ inline const QStringList kMesi{QStringLiteral("GIU"), QStringLiteral("LUG"), QSt
 inline QString sql(int righeOrizzontale = 6, int righeVerticale = 6, int righeOstruzione = 8)
 {
     QString testo = QStringLiteral(R"sql(
+BEGIN;
 CREATE TABLE Provincie (PROV TEXT);
 INSERT INTO Provincie VALUES ('AG'), ('RC'), ('SS'), ('PI'), ('MI'), ('BZ'), ('AO'), ('XX'), ('Seleziona');
 CREATE TABLE Tipo_vetro ([Tipo di vetro] TEXT);
@@ -69,7 +70,7 @@ INSERT INTO TABLATITUDINE VALUES ('AG', '36.5', 36.5), ('RC', '37', 37.0), ('SS'
         testo += tabella(QStringLiteral("TABAGGVERT") + kMesi[m], verticale, m, righeVerticale);
         testo += tabella(QStringLiteral("TABOSTR") + kMesi[m], ostruzione, m, righeOstruzione);
     }
-    return testo;
+    return testo + QStringLiteral("COMMIT;\n");
 }
 
 } // namespace elementi_fixture
