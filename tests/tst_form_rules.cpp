@@ -27,6 +27,7 @@ enum class Action {
     SelectNoWithElement,
     TickElementCancelled,
     UntickElement,
+    AngleWrittenByDialog,
     Pulisci,
     Help,
     FocusMovedOnly,
@@ -509,6 +510,7 @@ private slots:
         QTest::newRow("No selected with an element") << Action::SelectNoWithElement << true;
         QTest::newRow("element box ticked, dialog cancelled") << Action::TickElementCancelled << true;
         QTest::newRow("element box unticked") << Action::UntickElement << true;
+        QTest::newRow("angle written by a dialog") << Action::AngleWrittenByDialog << true;
         QTest::newRow("PULISCI") << Action::Pulisci << true;
         QTest::newRow("HELP") << Action::Help << false;
         QTest::newRow("focus moved without a change") << Action::FocusMovedOnly << false;
@@ -573,6 +575,7 @@ private slots:
         case Action::SelectNoWithElement: click(ui->radioButton_NOPRESENAAGGOSTR); break;
         case Action::TickElementCancelled: click(ui->checkBox_aggoriz); break;
         case Action::UntickElement: click(ui->checkBox_ostruz); break;
+        case Action::AngleWrittenByDialog: ui->lineEdit_angcaratt_aggoriz_main->setText(QStringLiteral("0.00")); break;
         case Action::Pulisci: click(ui->pushButton_PULISCIMAIN); break;
         case Action::Help: click(ui->pushButton_HELPMAINAGGETTIOSTR); break;
         case Action::FocusMovedOnly:
