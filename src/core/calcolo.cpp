@@ -151,7 +151,6 @@ FormProblem checkForm(const Form &form)
 
 Result<FormNumbers> readNumbers(const Form &form)
 {
-    FormNumbers numbers;
     auto tilt = formNumber(form.tilt, QStringLiteral("angolo della superficie"));
     if (!tilt)
         return tilt.error();
