@@ -343,7 +343,9 @@ std::vector<TableText> correctionTables(const fs::path &sources)
     const std::vector<std::pair<std::string, std::string>> tables = {
         {"TABFWVETROSINGOLO", "singolo"}, {"TABFWTUTTIVETRIDOPPI", "doppio"}, {"TABFWVETROTRIPLO", "triplo"}};
     std::vector<TableText> result;
-    for (const auto &[table, glazing] : tables) {
+    for (const auto &[table, glazingName] : tables) {
+        // A lambda cannot capture a structured binding under clang 14: capture a plain reference.
+        const std::string &glazing = glazingName;
         TableText t{table, {"SUD", "E_O", "SE_SO", "PORIZZ", "SUDI", "E_O_I", "SE_SO_I"}, {}};
         for (const auto &month : correctionMonths) {
             const auto it = byMonth.find(month);
