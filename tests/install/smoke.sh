@@ -19,7 +19,7 @@ done
 cd "$data"
 before=$(sha256sum data.sqlite)
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-  "$1/bin/kelvaro" >"$2/out.log" 2>&1 &
+  QT_QPA_PLATFORM=xcb "$1/bin/kelvaro" >"$2/out.log" 2>&1 &
   pid=$!
   sleep 4
   if ! kill -0 "$pid" 2>/dev/null; then echo "il programma si è chiuso"; cat "$2/out.log"; exit 1; fi
