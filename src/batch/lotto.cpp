@@ -1,0 +1,581 @@
+#include "lotto.h"
+
+#include "liste.h"
+#include "numbers.h"
+
+#include <QRegularExpression>
+
+#include <limits>
+#include <utility>
+
+namespace kelvaro::batch {
+
+namespace {
+
+const QStringList kNomiColonne = {
+    QStringLiteral("nome"),        QStringLiteral("provincia"),  QStringLiteral("tipo_vetro"),
+    QStringLiteral("esposizione"), QStringLiteral("inclinazione"), QStringLiteral("superficie"),
+    QStringLiteral("eer"),         QStringLiteral("gtot"),       QStringLiteral("schermatura"),
+    QStringLiteral("opacita"),     QStringLiteral("colore"),     QStringLiteral("posizione"),
+    QStringLiteral("fobh_giu"),    QStringLiteral("fobh_lug"),   QStringLiteral("fobh_ago"),
+    QStringLiteral("fobv_giu"),    QStringLiteral("fobv_lug"),   QStringLiteral("fobv_ago"),
+    QStringLiteral("fobo_giu"),    QStringLiteral("fobo_lug"),   QStringLiteral("fobo_ago"),
+};
+
+constexpr std::array<Colonna, 6> kObbligatorie = {Colonna::Provincia, Colonna::TipoVetro, Colonna::Esposizione,
+                                                  Colonna::Inclinazione, Colonna::Superficie, Colonna::Eer};
+
+const QString kUnoVirgolaZero = QStringLiteral("1.00");
+const QString kMetodoParallela = QStringLiteral("parallela");
+const QString kMetodoInclinata = QStringLiteral("inclinata");
+const QString kMetodoOrizzontale = QStringLiteral("orizzontale");
+
+bool fattore(Colonna c)
+{
+    return int(c) >= int(Colonna::FobhGiu);
+}
+
+// The first entry equal to the text, case aside; the placeholder is no choice.
+int trova(const QStringList &voci, const QString &testo)
+{
+    if (testo.compare(liste::kPlaceholder, Qt::CaseInsensitive) == 0)
+        return -1;
+    for (int i = 0; i < voci.size(); ++i) {
+        if (voci.at(i).compare(testo, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QString elencoLeggibile(const QStringList &voci)
+{
+    QStringList scelte;
+    for (const QString &voce : voci) {
+        if (voce != liste::kPlaceholder)
+            scelte << voce;
+    }
+    return scelte.join(QStringLiteral(", "));
+}
+
+Result<QStringList> leggiElenco(const db::Connection &connection, const liste::ListSource &fonte)
+{
+    auto rows = connection.query(fonte.entriesQuery);
+    if (!rows)
+        return makeError(rows.error().kind, fonte.entriesError + QLatin1Char(' ') + rows.error().detail);
+    QStringList voci;
+    voci.reserve(rows->size());
+    for (const db::Row &row : *rows)
+        voci << (row.isEmpty() ? QString() : db::toText(row.first()));
+    return voci;
+}
+
+// A box of the window as one line: its title, then its text.
+QString testoErrore(const calcolo::Message &message)
+{
+    QString testo = message.title + QStringLiteral(": ") + message.text;
+    testo.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return testo;
+}
+
+// A decimal number of the row, brought to the text the window's field would show.
+struct Numero {
+    double valore = 0.0;
+    QString testo; // two decimals
+};
+
+class Controllo {
+public:
+    explicit Controllo(const EsitoRiga &esito) : m_esito(esito) {}
+
+    const QString &valore(Colonna c) const { return m_esito.eco[std::size_t(c)]; }
+    bool vuoto(Colonna c) const { return valore(c).isEmpty(); }
+
+    void errore(Colonna c, const QString &testo) { m_errori << nomeColonna(c) + QStringLiteral(": ") + testo; }
+    void errore(const QString &testo) { m_errori << testo; }
+    bool ok() const { return m_errori.isEmpty(); }
+    QString errori() const { return m_errori.join(QStringLiteral("; ")); }
+
+    // A number with at most two decimals, point or comma; nothing (and an error) otherwise.
+    std::optional<Numero> numero(Colonna c)
+    {
+        const QString &testo = valore(c);
+        if (testo.isEmpty()) {
+            errore(c, QStringLiteral("valore mancante"));
+            return std::nullopt;
+        }
+        QString normale = testo;
+        normale.replace(QLatin1Char(','), QLatin1Char('.'));
+        const auto letto = parseDecimal(normale);
+        if (!letto) {
+            errore(c, QStringLiteral("'%1' non è un numero decimale").arg(testo));
+            return std::nullopt;
+        }
+        const qsizetype punto = normale.indexOf(QLatin1Char('.'));
+        if (punto >= 0 && normale.size() - punto - 1 > 2) {
+            errore(c, QStringLiteral("'%1' ha più di due decimali").arg(testo));
+            return std::nullopt;
+        }
+        return Numero{*letto, formatFixed2(*letto)};
+    }
+
+    std::optional<Numero> numeroTra(Colonna c, double minimo, bool minimoIncluso, double massimo,
+                                    const QString &messaggio)
+    {
+        auto n = numero(c);
+        if (!n)
+            return std::nullopt;
+        const bool sotto = minimoIncluso ? n->valore < minimo : n->valore <= minimo;
+        if (sotto || n->valore > massimo) {
+            errore(c, messaggio);
+            return std::nullopt;
+        }
+        return n;
+    }
+
+    // An entry of a list of the database, written as the list writes it.
+    std::optional<QString> voce(Colonna c, const QStringList &voci, const QString &nonTrovata)
+    {
+        const QString &testo = valore(c);
+        if (testo.isEmpty()) {
+            errore(c, QStringLiteral("valore mancante"));
+            return std::nullopt;
+        }
+        const int i = trova(voci, testo);
+        if (i < 0) {
+            errore(c, nonTrovata.contains(QLatin1String("%2")) ? nonTrovata.arg(testo, elencoLeggibile(voci))
+                                                               : nonTrovata.arg(testo));
+            return std::nullopt;
+        }
+        return voci.at(i);
+    }
+
+private:
+    const EsitoRiga &m_esito;
+    QStringList m_errori;
+};
+
+// The canonical entry of a screen list, or an error in the row.
+std::optional<QString> voceSchermo(Controllo &controllo, Colonna c, Riferimento &riferimento,
+                                   Riferimento::Elenco elenco)
+{
+    const Result<QStringList> &voci = riferimento.elenco(elenco);
+    if (!voci) {
+        controllo.errore(c, voci.error().detail);
+        return std::nullopt;
+    }
+    return controllo.voce(c, *voci, QStringLiteral("'%1' non è tra le scelte ammesse (%2)"));
+}
+
+// g_tot of the screen, as the dialog computes and shows it.
+Result<StimaGtot> stimaGtot(const QString &metodo, int indiceVetro, const QString &esposizione,
+                            const QString &opacita, const QString &colore, const QString &posizione,
+                            Riferimento &riferimento)
+{
+    StimaGtot stima;
+    stima.metodo = metodo;
+    const Error vetroMancante = makeError(ErrorKind::Index,
+                                          QStringLiteral("Tipo di vetro non riconosciuto o dati non trovati nel database."));
+    if (metodo == kMetodoParallela) {
+        const auto &parametri = riferimento.parametriVetro();
+        if (!parametri)
+            return parametri.error();
+        if (indiceVetro < 0 || indiceVetro >= parametri->size())
+            return vetroMancante;
+        const schermature::ParametriVetro vetro = parametri->at(indiceVetro);
+        auto schermo = schermature::schermoParallelo(opacita, colore, posizione);
+        if (!schermo)
+            return schermo.error();
+        auto gm = schermature::conduttanzaGM(vetro.Ug, schermo->posizione);
+        if (!gm)
+            return gm.error();
+        auto gtot = schermature::gtotParallelo(vetro, *schermo);
+        if (!gtot)
+            return gtot.error();
+        stima.g = vetro.g;
+        stima.Ug = vetro.Ug;
+        stima.Teb = schermo->Teb;
+        stima.Roeb = schermo->Roeb;
+        stima.GM = *gm;
+        stima.valore = *gtot;
+    } else {
+        const auto &valori = riferimento.valoriG();
+        if (!valori)
+            return valori.error();
+        if (indiceVetro < 0 || indiceVetro >= valori->size())
+            return vetroMancante;
+        stima.g = valori->at(indiceVetro);
+        auto fattore = metodo == kMetodoInclinata ? schermature::fattoreInclinata(opacita)
+                                                  : schermature::fattoreOrizzontale(opacita, esposizione);
+        if (!fattore)
+            return fattore.error();
+        auto gtot = metodo == kMetodoInclinata ? schermature::gtotInclinata(stima.g, opacita)
+                                               : schermature::gtotOrizzontale(stima.g, opacita, esposizione);
+        if (!gtot)
+            return gtot.error();
+        stima.fattore = *fattore;
+        stima.valore = *gtot;
+    }
+    stima.testo = formatFixed2(stima.valore);
+    return stima;
+}
+
+// Two decimals as a count of hundredths; nothing for another text.
+std::optional<qint64> centesimi(const QString &testo)
+{
+    static const QRegularExpression forma(QStringLiteral("^(-?)(\\d+)\\.(\\d\\d)$"));
+    const auto match = forma.match(testo);
+    if (!match.hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 interi = match.captured(2).toLongLong(&ok);
+    if (!ok || interi > (std::numeric_limits<qint64>::max() / 100) - 1)
+        return std::nullopt;
+    const qint64 valore = interi * 100 + match.captured(3).toLongLong();
+    return match.captured(1).isEmpty() ? valore : -valore;
+}
+
+} // namespace
+
+QString nomeColonna(Colonna colonna)
+{
+    return kNomiColonne.at(int(colonna));
+}
+
+std::optional<Colonna> colonnaDaNome(const QString &nome)
+{
+    QString chiave = nome.trimmed().toLower();
+    if (chiave == QStringLiteral("opacità"))
+        chiave = QStringLiteral("opacita");
+    const qsizetype i = kNomiColonne.indexOf(chiave);
+    if (i < 0)
+        return std::nullopt;
+    return Colonna(i);
+}
+
+Result<Intestazione> leggiIntestazione(const csv::Record &header)
+{
+    Intestazione intestazione;
+    intestazione.posizione.fill(-1);
+    intestazione.campi = int(header.fields.size());
+    for (int i = 0; i < header.fields.size(); ++i) {
+        const QString &nome = header.fields.at(i);
+        if (nome.trimmed().isEmpty()) {
+            intestazione.senzaNome << i;
+            continue;
+        }
+        const auto colonna = colonnaDaNome(nome);
+        if (!colonna)
+            return makeError(ErrorKind::Input,
+                             QStringLiteral("intestazione: colonna sconosciuta '%1' (colonne ammesse: %2)")
+                                 .arg(nome.trimmed(), kNomiColonne.join(QStringLiteral(", "))));
+        int &posizione = intestazione.posizione[std::size_t(*colonna)];
+        if (posizione >= 0)
+            return makeError(ErrorKind::Input,
+                             QStringLiteral("intestazione: la colonna '%1' compare due volte").arg(nomeColonna(*colonna)));
+        posizione = i;
+    }
+    for (const Colonna c : kObbligatorie) {
+        if (intestazione.posizione[std::size_t(c)] < 0)
+            return makeError(ErrorKind::Input,
+                             QStringLiteral("intestazione: manca la colonna '%1'").arg(nomeColonna(c)));
+    }
+    if (intestazione.posizione[std::size_t(Colonna::Gtot)] < 0
+        && intestazione.posizione[std::size_t(Colonna::Schermatura)] < 0)
+        return makeError(ErrorKind::Input,
+                         QStringLiteral("intestazione: manca la colonna 'gtot' (oppure 'schermatura' con i "
+                                        "parametri dello schermo)"));
+    return intestazione;
+}
+
+Result<Riferimento> Riferimento::leggi(const db::Connection &connection)
+{
+    Riferimento riferimento(connection);
+    auto province = leggiElenco(connection, liste::province());
+    if (!province)
+        return province.error();
+    auto tipiVetro = leggiElenco(connection, liste::tipoVetro());
+    if (!tipiVetro)
+        return tipiVetro.error();
+    auto esposizioni = leggiElenco(connection, liste::esposizione());
+    if (!esposizioni)
+        return esposizioni.error();
+    riferimento.m_province = std::move(province).value();
+    riferimento.m_tipiVetro = std::move(tipiVetro).value();
+    riferimento.m_esposizioni = std::move(esposizioni).value();
+    return riferimento;
+}
+
+const Result<QStringList> &Riferimento::elenco(Elenco quale)
+{
+    auto found = m_elenchi.find(quale);
+    if (found == m_elenchi.end()) {
+        liste::ListSource fonte;
+        switch (quale) {
+        case Elenco::Opacita:
+            fonte = liste::opacita();
+            break;
+        case Elenco::Colore:
+            fonte = liste::colore();
+            break;
+        case Elenco::Posizione:
+            fonte = liste::posizione();
+            break;
+        case Elenco::OpacitaInclinate:
+            fonte = liste::opacitaInclinate();
+            break;
+        }
+        found = m_elenchi.emplace(quale, leggiElenco(*m_connection, fonte)).first;
+    }
+    return found->second;
+}
+
+const Result<QList<schermature::ParametriVetro>> &Riferimento::parametriVetro()
+{
+    if (!m_parametriVetro) {
+        auto rows = m_connection->query(schermature::kQueryUgG);
+        if (!rows)
+            m_parametriVetro.emplace(makeError(
+                rows.error().kind, QStringLiteral("Impossibile leggere i dati da TABVETROPARAM: %1").arg(rows.error().detail)));
+        else
+            m_parametriVetro.emplace(schermature::parametriVetro(*rows));
+    }
+    return *m_parametriVetro;
+}
+
+const Result<QList<double>> &Riferimento::valoriG()
+{
+    if (!m_valoriG) {
+        auto rows = m_connection->query(schermature::kQueryG);
+        if (!rows)
+            m_valoriG.emplace(makeError(rows.error().kind,
+                                        QStringLiteral("Errore nel recupero dati:\n%1").arg(rows.error().detail)));
+        else
+            m_valoriG.emplace(schermature::valoriG(*rows));
+    }
+    return *m_valoriG;
+}
+
+const Result<calcolo::Tables> &Riferimento::tabelle(const QString &provincia)
+{
+    auto found = m_tabelle.find(provincia);
+    if (found == m_tabelle.end()) {
+        ++m_lettureTabelle;
+        found = m_tabelle.emplace(provincia, calcolo::readTables(*m_connection, provincia)).first;
+    }
+    return found->second;
+}
+
+EsitoRiga calcolaRiga(const csv::Record &record, const Intestazione &intestazione, Riferimento &riferimento)
+{
+    EsitoRiga esito;
+    esito.riga = record.line;
+    for (int c = 0; c < kColonne; ++c) {
+        const int posizione = intestazione.posizione[std::size_t(c)];
+        if (posizione >= 0 && posizione < record.fields.size())
+            esito.eco[std::size_t(c)] = record.fields.at(posizione).trimmed();
+        if (fattore(Colonna(c)) && esito.eco[std::size_t(c)].isEmpty())
+            esito.eco[std::size_t(c)] = kUnoVirgolaZero;
+    }
+
+    Controllo controllo(esito);
+    for (const int posizione : intestazione.senzaNome) {
+        if (posizione < record.fields.size() && !record.fields.at(posizione).trimmed().isEmpty()) {
+            controllo.errore(QStringLiteral("un valore sta in una colonna senza nome nell'intestazione"));
+            break;
+        }
+    }
+    for (qsizetype i = intestazione.campi; i < record.fields.size(); ++i) {
+        if (!record.fields.at(i).trimmed().isEmpty()) {
+            controllo.errore(QStringLiteral("la riga ha %1 campi, l'intestazione %2")
+                                 .arg(record.fields.size()).arg(intestazione.campi));
+            break;
+        }
+    }
+
+    calcolo::Form form;
+    if (const auto provincia = controllo.voce(Colonna::Provincia, riferimento.province(),
+                                              QStringLiteral("sigla '%1' sconosciuta"))) {
+        form.province = *provincia;
+        form.provinceIndex = int(riferimento.province().indexOf(*provincia));
+    }
+    if (const auto vetro = controllo.voce(Colonna::TipoVetro, riferimento.tipiVetro(),
+                                          QStringLiteral("'%1' non è un tipo di vetro dell'elenco (%2)"))) {
+        form.glazing = *vetro;
+        form.glazingIndex = int(riferimento.tipiVetro().indexOf(*vetro));
+    }
+    const auto esposizione = controllo.voce(Colonna::Esposizione, riferimento.esposizioni(),
+                                            QStringLiteral("'%1' non è un'esposizione dell'elenco (%2)"));
+    if (esposizione)
+        form.exposure = *esposizione;
+
+    // The tilt goes with the exposure as in the form: flat for a horizontal surface, vertical or
+    // a typed 15 to 75 for any other.
+    std::optional<Numero> inclinazione = controllo.numero(Colonna::Inclinazione);
+    if (inclinazione && esposizione) {
+        const bool orizzontale = *esposizione == liste::kHorizontalExposure;
+        const QString &testo = inclinazione->testo;
+        if (orizzontale && testo != liste::kHorizontalTilt) {
+            controllo.errore(Colonna::Inclinazione,
+                             QStringLiteral("per l'esposizione P-ORIZZONTALE deve essere 0.00"));
+            inclinazione.reset();
+        } else if (!orizzontale && testo == liste::kHorizontalTilt) {
+            controllo.errore(Colonna::Inclinazione,
+                             QStringLiteral("0.00 vale solo per l'esposizione P-ORIZZONTALE"));
+            inclinazione.reset();
+        } else if (!orizzontale && testo != liste::kVerticalTilt
+                   && (inclinazione->valore < calcolo::kInclinedTiltMin
+                       || inclinazione->valore > calcolo::kInclinedTiltMax)) {
+            controllo.errore(Colonna::Inclinazione,
+                             QStringLiteral("deve essere 90.00 oppure compresa tra 15 e 75"));
+            inclinazione.reset();
+        }
+    }
+    if (inclinazione) {
+        form.tilt = inclinazione->testo;
+        form.inclined = form.tilt != liste::kVerticalTilt && form.tilt != liste::kHorizontalTilt;
+    }
+    const bool verticale = inclinazione && form.tilt == liste::kVerticalTilt;
+
+    if (const auto superficie = controllo.numeroTra(Colonna::Superficie, 0.0, false, 100.0,
+                                                    QStringLiteral("il valore deve essere maggiore di 0 e al massimo 100")))
+        form.area = superficie->testo;
+    if (const auto eer = controllo.numeroTra(Colonna::Eer, 0.6, true, 8.0,
+                                             QStringLiteral("il valore deve essere compreso tra 0.6 e 8")))
+        form.eer = eer->testo;
+
+    // Fixed shading elements can be declared on a vertical surface only, as in the form.
+    std::array<std::array<QString, 3> *, 3> fattori = {&form.fobH, &form.fobV, &form.fobO};
+    std::array<bool, 3> presenti = {false, false, false};
+    for (int e = 0; e < 3; ++e) {
+        for (int m = 0; m < 3; ++m) {
+            const Colonna c = Colonna(int(Colonna::FobhGiu) + e * 3 + m);
+            const auto f = controllo.numeroTra(c, 0.0, true, 1.0, QStringLiteral("il valore deve essere compreso tra 0 e 1"));
+            if (!f)
+                continue;
+            if (f->testo != kUnoVirgolaZero) {
+                if (inclinazione && !verticale) {
+                    controllo.errore(c, QStringLiteral("i fattori di ombreggiatura valgono solo per una superficie "
+                                                       "verticale (inclinazione 90.00)"));
+                    continue;
+                }
+                presenti[std::size_t(e)] = true;
+            }
+            (*fattori[std::size_t(e)])[std::size_t(m)] = f->testo;
+        }
+    }
+    form.overhang = presenti[0];
+    form.fin = presenti[1];
+    form.obstruction = presenti[2];
+    form.elementsPresent = form.overhang || form.fin || form.obstruction;
+
+    // g_tot as given, or estimated from the screen.
+    const QString metodo = controllo.valore(Colonna::Schermatura).toLower();
+    std::optional<QString> opacita, colore, posizione;
+    if (metodo.isEmpty()) {
+        for (const Colonna c : {Colonna::Opacita, Colonna::Colore, Colonna::Posizione}) {
+            if (!controllo.vuoto(c))
+                controllo.errore(c, QStringLiteral("indicare anche la colonna schermatura"));
+        }
+        if (const auto gtot = controllo.numeroTra(Colonna::Gtot, 0.0, false, 0.7,
+                                                  QStringLiteral("il valore deve essere maggiore di 0 e al massimo 0.7")))
+            form.gtot = gtot->testo;
+    } else if (!controllo.vuoto(Colonna::Gtot)) {
+        controllo.errore(Colonna::Gtot, QStringLiteral("indicare gtot oppure la schermatura, non entrambi"));
+    } else if (metodo == kMetodoParallela) {
+        opacita = voceSchermo(controllo, Colonna::Opacita, riferimento, Riferimento::Elenco::Opacita);
+        colore = voceSchermo(controllo, Colonna::Colore, riferimento, Riferimento::Elenco::Colore);
+        posizione = voceSchermo(controllo, Colonna::Posizione, riferimento, Riferimento::Elenco::Posizione);
+    } else if (metodo == kMetodoInclinata || metodo == kMetodoOrizzontale) {
+        opacita = voceSchermo(controllo, Colonna::Opacita, riferimento, Riferimento::Elenco::OpacitaInclinate);
+        for (const Colonna c : {Colonna::Colore, Colonna::Posizione}) {
+            if (!controllo.vuoto(c))
+                controllo.errore(c, QStringLiteral("non previsto per la schermatura %1").arg(metodo));
+        }
+        if (inclinazione && !verticale)
+            controllo.errore(Colonna::Schermatura,
+                             QStringLiteral("la schermatura %1 si stima solo per una superficie verticale "
+                                            "(inclinazione 90.00)").arg(metodo));
+    } else {
+        controllo.errore(Colonna::Schermatura,
+                         QStringLiteral("'%1' non è prevista (parallela, inclinata oppure orizzontale)")
+                             .arg(controllo.valore(Colonna::Schermatura)));
+    }
+
+    if (!controllo.ok()) {
+        esito.errore = controllo.errori();
+        return esito;
+    }
+
+    if (!metodo.isEmpty()) {
+        auto stima = stimaGtot(metodo, form.glazingIndex, form.exposure, opacita.value_or(QString()),
+                               colore.value_or(QString()), posizione.value_or(QString()), riferimento);
+        if (!stima) {
+            QString testo = stima.error().detail;
+            testo.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            esito.errore = nomeColonna(Colonna::Schermatura) + QStringLiteral(": ") + testo;
+            return esito;
+        }
+        form.gtot = stima->testo;
+        esito.stima = std::move(stima).value();
+    }
+
+    esito.form = form;
+    if (const calcolo::FormProblem problema = calcolo::checkForm(form); problema != calcolo::FormProblem::None) {
+        esito.errore = testoErrore(calcolo::formProblemMessage(problema));
+        return esito;
+    }
+    const Result<calcolo::Tables> &tabelle = riferimento.tabelle(form.province);
+    if (!tabelle) {
+        esito.errore = testoErrore(calcolo::errorMessage(tabelle.error(), form.province));
+        return esito;
+    }
+    auto risultato = calcolo::calculate(form, *tabelle);
+    if (!risultato) {
+        esito.errore = testoErrore(calcolo::errorMessage(risultato.error(), form.province));
+        return esito;
+    }
+    esito.risultato = std::move(risultato).value();
+    return esito;
+}
+
+Result<Lotto> calcolaLotto(const csv::Table &table, Riferimento &riferimento)
+{
+    auto intestazione = leggiIntestazione(table.header);
+    if (!intestazione)
+        return intestazione.error();
+    Lotto lotto;
+    lotto.righe.reserve(table.records.size());
+    QStringList riduzioni;
+    QStringList risparmi;
+    for (const csv::Record &record : table.records) {
+        EsitoRiga esito = calcolaRiga(record, *intestazione, riferimento);
+        if (esito.ok()) {
+            riduzioni << esito.risultato->reductionText;
+            risparmi << esito.risultato->savingText;
+        } else {
+            ++lotto.errori;
+        }
+        lotto.righe.append(std::move(esito));
+    }
+    lotto.riduzioneTotale = sommaDueDecimali(riduzioni);
+    lotto.risparmioTotale = sommaDueDecimali(risparmi);
+    return lotto;
+}
+
+QString sommaDueDecimali(const QStringList &testi)
+{
+    qint64 totale = 0;
+    for (const QString &testo : testi) {
+        const auto c = centesimi(testo);
+        if (!c)
+            return QString();
+        totale += *c;
+    }
+    const qint64 assoluto = totale < 0 ? -totale : totale;
+    return QStringLiteral("%1%2.%3")
+        .arg(totale < 0 ? QStringLiteral("-") : QString())
+        .arg(assoluto / 100)
+        .arg(assoluto % 100, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace kelvaro::batch
