@@ -10,7 +10,7 @@ namespace kelvaro::ombreggiatura {
 
 namespace {
 
-constexpr double est = -90.0, ovest = 90.0, sud = 0.0, nord = 180.0, sudEst = -45.0;
+constexpr double est = -90.0, sud = 0.0, nord = 180.0, sudEst = -45.0;
 
 Colonna colonna(std::string nome, double finestra, std::vector<Pubblicata> ancore, double lato = 0.0)
 {
