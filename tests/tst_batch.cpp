@@ -567,7 +567,7 @@ private slots:
                              + "y;RM;Vetro singolo chiaro;OVEST;90;1.5;2.5;0.3;;;;;;;;;;;;;\n");
         const Run run = runProgram({input});
         QCOMPARE(run.status, int(RigheConErrore));
-        QVERIFY2(run.err.contains("1 righe su 3 con errore"), qPrintable(run.err));
+        QVERIFY2(run.err.contains("1 riga su 3 con errore"), qPrintable(run.err));
         const auto records = outputRecords(run.out, ';');
         QCOMPARE(records.size(), 5);
         const QString first = fieldOf(records, 1, "risparmio_kwh");

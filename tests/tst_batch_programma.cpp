@@ -97,7 +97,10 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("all good") << QByteArray("MI;Vetro doppio chiaro;SUD;90;2;3;0.3\n") << 0 << "";
         QTest::newRow("one bad row") << QByteArray("MI;Vetro doppio chiaro;SUD;90;2;3;0.3\nMI;Vetro doppio chiaro;SUD;90;2;9;0.3\n")
-                                     << 1 << "1 righe su 2 con errore";
+                                     << 1 << "1 riga su 2 con errore";
+        QTest::newRow("two bad rows") << QByteArray("MI;Vetro doppio chiaro;SUD;90;2;3;0.3\nXY;Vetro doppio chiaro;SUD;90;2;3;0.3\n"
+                                                    "MI;Vetro doppio chiaro;SUD;90;0;3;0.3\n")
+                                      << 1 << "2 righe su 3 con errore";
     }
     void status_tells_whether_a_row_failed()
     {

@@ -329,8 +329,8 @@ int esegui(const QStringList &argomenti, QIODevice &standardOutput, QIODevice &s
     }
 
     if (lotto->errori > 0) {
-        errore(QStringLiteral("%1 righe su %2 con errore (vedi la colonna errore)")
-                   .arg(lotto->errori)
+        errore((lotto->errori == 1 ? QStringLiteral("1 riga su %2 con errore (vedi la colonna errore)")
+                                   : QStringLiteral("%1 righe su %2 con errore (vedi la colonna errore)").arg(lotto->errori))
                    .arg(lotto->righe.size()));
         return RigheConErrore;
     }
