@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -627,7 +628,6 @@ struct Banco {
     QList<ModalCatcher::Box> schermatura(Passo passo, QString *mostrato, int *vociListe = nullptr)
     {
         mostrato->clear();
-        QList<ModalCatcher::Box> interni;
         ModalCatcher catcher;
         catcher.handleDialog([&](QWidget *w) {
             QPushButton *calcola = nullptr;
@@ -662,21 +662,20 @@ struct Banco {
             }
             if (vociListe)
                 *vociListe = voci;
-            {
-                ModalCatcher dentro;
+            // Pressed from the dialog's own event loop, once this handler has returned, so the
+            // same catcher answers the boxes CALCOLA shows.
+            QTimer::singleShot(0, w, [calcola, esci, risultato, mostrato] {
                 QTest::mouseClick(calcola, Qt::LeftButton);
-                ModalCatcher::drainEvents();
-                interni = dentro.boxes();
                 *mostrato = risultato->text();
                 QTest::mouseClick(esci, Qt::LeftButton);
-            }
+            });
         });
         QPushButton *pulsante = passo == Parallela ? ui->pushButton_schermvert
             : passo == Obliqua                     ? ui->pushButton_scherminclin
                                                    : ui->pushButton_schermorizz;
         QTest::mouseClick(pulsante, Qt::LeftButton);
         ModalCatcher::drainEvents();
-        return catcher.boxes() + interni;
+        return catcher.boxes();
     }
     bool listePrincipaliPiene() const
     {
