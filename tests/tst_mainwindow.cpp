@@ -134,6 +134,23 @@ private slots:
         }
     }
 
+    // With the bundled database, returning to the placeholder empties the latitude silently.
+    void pulisci_on_the_reference_database_shows_no_message()
+    {
+        FixtureDir dir;
+        dir.copyReferenceDatabase();
+        ModalCatcher catcher;
+        Widget window;
+        Ui::Widget *ui = window.form();
+        ui->comboBox_Prov->setCurrentText(QStringLiteral("MI"));
+        QCOMPARE(ui->lineEdit_Latitudine->text(), QStringLiteral("45.4642"));
+        QTest::mouseClick(ui->pushButton_PULISCIMAIN, Qt::LeftButton);
+        ModalCatcher::drainEvents();
+        QCOMPARE(ui->comboBox_Prov->currentText(), QStringLiteral("Seleziona"));
+        QVERIFY(ui->lineEdit_Latitudine->text().isEmpty());
+        QVERIFY2(catcher.boxes().isEmpty(), qPrintable(catcher.boxes().value(0).text));
+    }
+
     void every_picture_loads_with_its_size_data()
     {
         QTest::addColumn<QString>("path");

@@ -148,8 +148,9 @@ private slots:
         list("Opacita", "Opacita", 4);
         list("Colore", "Coloreschermatura", 5);
         list("Posizione_scherm", "Posizione", 7);
+        // one row per province and one for the placeholder
         QTest::newRow("TABLATITUDINE") << QStringList{QStringLiteral("Sigla"), QStringLiteral("Latitudine")}
-                                       << QStringList{QStringLiteral("Latarrotondata")} << 0;
+                                       << QStringList{QStringLiteral("Latarrotondata")} << -1;
         QTest::newRow("TABVETROPARAM") << none << QStringList{QStringLiteral("Ug"), QStringLiteral("g")} << 4;
         const QStringList summer = {QStringLiteral("GIU"), QStringLiteral("LUG"), QStringLiteral("AGO")};
         QTest::newRow("RadsolarePORIZZ") << none << summer << 0;
@@ -205,8 +206,12 @@ private slots:
             QVERIFY2(wrong.isEmpty(), qPrintable(column));
         }
         for (const QString &column : textColumns) {
-            const Rows wrong = read(QStringLiteral("SELECT rowid FROM %1 WHERE typeof(%2) != 'text' OR %2 = ''")
-                                        .arg(quoted(table), quoted(column)));
+            // Only the placeholder's latitude row holds an empty text.
+            const Rows wrong = read(QStringLiteral("SELECT rowid FROM %1 WHERE typeof(%2) != 'text' OR (%2 = '' AND %3)")
+                                        .arg(quoted(table), quoted(column),
+                                             table == QStringLiteral("TABLATITUDINE")
+                                                 ? QStringLiteral("Sigla != 'Seleziona'")
+                                                 : QStringLiteral("1")));
             QVERIFY2(wrong.isEmpty(), qPrintable(column));
         }
     }
@@ -277,8 +282,12 @@ private slots:
         for (const auto &row : readSource(QStringLiteral("province.csv")))
             latitudes[row.value(QStringLiteral("sigla"))] = row.value(QStringLiteral("lat"));
         QCOMPARE(m_provinces.size(), latitudes.size());
-        QCOMPARE(read(QStringLiteral("SELECT Sigla FROM TABLATITUDINE")).size(), m_provinces.size());
-        QVERIFY(read(QStringLiteral("SELECT Latitudine FROM TABLATITUDINE WHERE Sigla = ?"), kPlaceholder).isEmpty());
+        // One row per province, and one for the placeholder with an empty latitude, so that
+        // choosing the placeholder empties the latitude field without a message.
+        QCOMPARE(read(QStringLiteral("SELECT Sigla FROM TABLATITUDINE")).size(), m_provinces.size() + 1);
+        const Rows placeholder = read(QStringLiteral("SELECT Latitudine FROM TABLATITUDINE WHERE Sigla = ?"), kPlaceholder);
+        QCOMPARE(placeholder.size(), 1);
+        QCOMPARE(kelvaro::db::toText(placeholder[0][0]), QString());
 
         for (const QString &code : std::as_const(m_provinces)) {
             const Rows shown = read(QStringLiteral("SELECT Latitudine FROM TABLATITUDINE WHERE Sigla = ?"), code);
@@ -394,9 +403,6 @@ private slots:
             expected += {number(source.value(QStringLiteral("S"))), number(source.value(QStringLiteral("E"))),
                          number(source.value(QStringLiteral("O")))};
         }
-        // TABFsh.csv is generated with January in row 0, so rows 2 to 4 hold March to May; remove
-        // this line when its rows are reordered like the F_w tables.
-        QEXPECT_FAIL("", "TABFsh.csv starts in January", Continue);
         QCOMPARE(stored, expected);
     }
 

@@ -265,6 +265,9 @@ std::vector<TableText> provinceTables(const fs::path &sources)
         latitudes.rows.push_back({row->fields[provinces.column("sigla")], text(rescaled(latitude, 4)),
                                   text(roundedTo(latitude, 1))});
     }
+    // The placeholder has a row with no latitude, so choosing it (or PULISCI) empties the
+    // latitude field without a message; it is never a province of a calculation.
+    latitudes.rows.push_back({"Seleziona", "", "0"});
 
     TableText radiation{"RadsolarePORIZZ", {"GIU", "LUG", "AGO"}, {}};
     const std::vector<std::string> months = {"H_giu_MJm2", "H_lug_MJm2", "H_ago_MJm2"};

@@ -45,7 +45,10 @@ TabellaTesto tabellaFsh(const Fonti &fonti, const OpzioniCielo &opzioni)
 {
     TabellaTesto t{"TABFsh", {"SUD", "EST", "OVEST", "SE", "SO", "PORIZZ", "SUDI", "ESTI", "OVESTI", "SEI", "SOI"}, {}};
     const EsitoFsh metodo = calcolaFsh(fonti, opzioni);
-    for (std::size_t i = 0; i < 12; ++i) {
+    // The program reads June, July and August from rows 2, 3 and 4: the table runs from April
+    // to March, like the F_w tables.
+    for (std::size_t riga = 0; riga < 12; ++riga) {
+        const std::size_t i = (riga + 3) % 12;
         const auto &p = fonti.fshRegionale[i]; // S, E, O
         std::vector<std::string> r{decimale(p[0], 2),
                                    decimale(p[1], 2),

@@ -111,9 +111,10 @@ void TestTabelle::fattori_tra_zero_e_uno_e_mai_crescenti_con_l_angolo()
 void TestTabelle::fsh_dalla_tabella_regionale()
 {
     const auto &t = tabella("TABFsh");
-    for (std::size_t m = 0; m < 12; ++m) {
-        const auto &r = t.righe[m];
-        const auto &p = fonti_->fshRegionale[m]; // S, E, O
+    // row 0 is April, so that rows 2, 3 and 4 are June, July and August
+    for (std::size_t riga = 0; riga < 12; ++riga) {
+        const auto &r = t.righe[riga];
+        const auto &p = fonti_->fshRegionale[(riga + 3) % 12]; // S, E, O
         QCOMPARE(numero(r[0]), p[0]);
         QCOMPARE(numero(r[1]), p[1]);
         QCOMPARE(numero(r[2]), p[2]);
@@ -125,7 +126,7 @@ void TestTabelle::fsh_dalla_tabella_regionale()
             QCOMPARE(r[6 + k], r[k]);
     }
     // the roof sees strong summer sun for most of its irradiation, more than in winter
-    QVERIFY(numero(t.righe[6][5]) > numero(t.righe[0][5]));
+    QVERIFY(numero(t.righe[3][5]) > numero(t.righe[9][5])); // July against January
 }
 
 void TestTabelle::angolo_orario_di_tramonto()
