@@ -7,8 +7,8 @@ set(KELVARO_APP_ID it.kelvaro.Kelvaro)
 set(KELVARO_DATA_DESTINATION ${CMAKE_INSTALL_DATADIR}/kelvaro)
 
 # Every library comes from the system: no run path to rewrite.
-set_target_properties(kelvaro PROPERTIES INSTALL_RPATH "")
-install(TARGETS kelvaro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set_target_properties(kelvaro kelvaro-calcolo PROPERTIES INSTALL_RPATH "")
+install(TARGETS kelvaro kelvaro-calcolo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${KELVARO_RUN_DIR}/data.sqlite ${CMAKE_SOURCE_DIR}/resources/images/app_icon.png
         DESTINATION ${KELVARO_DATA_DESTINATION})
 

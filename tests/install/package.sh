@@ -11,7 +11,7 @@ contents=$(dpkg-deb -c "$deb")
 for needed in 'Package: kelvaro' 'libqt6widgets6' 'tzdata' 'qt6-qpa-plugins' 'libc6'; do
   grep -q "$needed" <<<"$info" || { echo "manca nel pacchetto: $needed"; echo "$info"; exit 1; }
 done
-for path in /bin/kelvaro /share/kelvaro/data.sqlite /share/kelvaro/app_icon.png \
+for path in /bin/kelvaro /bin/kelvaro-calcolo /share/kelvaro/data.sqlite /share/kelvaro/app_icon.png \
             /share/applications/it.kelvaro.Kelvaro.desktop /share/metainfo/it.kelvaro.Kelvaro.metainfo.xml; do
   grep -q -- "$path\$" <<<"$contents" || { echo "file assente nel pacchetto: $path"; exit 1; }
 done

@@ -9,7 +9,7 @@ trap 'rm -rf "$prefix"' EXIT
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 data="$prefix/share/kelvaro"
-for f in "$prefix/bin/kelvaro" "$data/data.sqlite" "$data/app_icon.png" \
+for f in "$prefix/bin/kelvaro" "$prefix/bin/kelvaro-calcolo" "$data/data.sqlite" "$data/app_icon.png" \
          "$prefix/share/applications/it.kelvaro.Kelvaro.desktop" \
          "$prefix/share/metainfo/it.kelvaro.Kelvaro.metainfo.xml" \
          "$prefix/share/icons/hicolor/256x256/apps/it.kelvaro.Kelvaro.png"; do
