@@ -44,6 +44,7 @@ private slots:
         QTest::newRow("inner blank") << "1 2" << 0.0 << false << 100.0 << true << O::NotANumber << "";
         QTest::newRow("open low end") << "0" << 0.0 << false << 100.0 << true << O::OutOfRange << "";
         QTest::newRow("negative zero at open end") << "-0" << 0.0 << false << 100.0 << true << O::OutOfRange << "";
+        QTest::newRow("rounds to the open low end") << "0.004" << 0.0 << false << 100.0 << true << O::OutOfRange << "";
         QTest::newRow("closed low end") << "0.6" << 0.6 << true << 8.0 << true << O::Accepted << "0.60";
         QTest::newRow("closed high end") << "1000" << 0.0 << false << 1000.0 << true << O::Accepted << "1000.00";
         QTest::newRow("above closed high end") << "1000.01" << 0.0 << false << 1000.0 << true << O::OutOfRange << "";

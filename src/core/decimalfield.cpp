@@ -15,7 +15,12 @@ DecimalCheck checkDecimalField(const QString &text, const DecimalRange &range)
         return {DecimalCheck::Outcome::NotANumber, {}};
     if (!range.contains(*number))
         return {DecimalCheck::Outcome::OutOfRange, {}};
-    return {DecimalCheck::Outcome::Accepted, formatFixed2(*number)};
+    // The rewritten value must lie in the range too: 0.004 in a field that refuses 0 would
+    // otherwise be accepted as the text "0.00", which the next check refuses.
+    const QString rewritten = formatFixed2(*number);
+    if (const auto shown = parseDecimal(rewritten); !shown || !range.contains(*shown))
+        return {DecimalCheck::Outcome::OutOfRange, {}};
+    return {DecimalCheck::Outcome::Accepted, rewritten};
 }
 
 } // namespace kelvaro
