@@ -1,8 +1,7 @@
 #pragma once
 
-#include "decimalfieldguard.h"
+#include "infodialog_angolo.h"
 
-#include <QDialog>
 #include <QString>
 
 #include <memory>
@@ -13,7 +12,7 @@ class Ui_InfoDialog_Aggvert;
 // The vertical fin's characteristic angle from two legs, with the side on which the fin stands.
 // The main window writes the glazed surface's exposure into the dialog (which offers the sides
 // that exposure allows) and, once the dialog is accepted, reads the side and the angle back.
-class InfoDialog_Aggvert final : public QDialog {
+class InfoDialog_Aggvert final : public InfoDialog_Angolo {
     Q_OBJECT
 
 public:
@@ -26,24 +25,13 @@ public:
     std::pair<QString, QString> get_valori() const;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void BottoneCALCOLO() override;
+    void BottonePULISCI() override;
 
 private:
     void aggiorna_comboBox_espAggvert(const QString &esposizione);
     void on_combobox_selectESPOAGGVERT(int index);
-    void BottoneCALCOLO();
-    void BottonePULISCI();
-    void BottoneHELP();
     void gestisci_SALVAESCI();
 
-    void replace_commas_in_textCATOPP(const QString &text);
-    void check_inputCATOPP();
-    void show_errorCATOPP(const QString &message);
-    void replace_commas_in_textCATAD(const QString &text);
-    void check_inputCATAD();
-    void show_errorCATAD(const QString &message);
-
     std::unique_ptr<Ui_InfoDialog_Aggvert> ui;
-    std::unique_ptr<DecimalFieldGuard> m_guardCATOPP;
-    std::unique_ptr<DecimalFieldGuard> m_guardCATAD;
 };

@@ -1,20 +1,13 @@
 #pragma once
 
-#include "decimalfieldguard.h"
-
-#include <QDialog>
-#include <QPointer>
+#include "infodialog_angolo.h"
 
 #include <memory>
 
-class QCheckBox;
-class QLineEdit;
 class Ui_InfoDialog_Ostruzione;
 
-// The external obstruction's characteristic angle from two legs. Confirming writes the angle into
-// the main window's angle field; cancelling with that field empty unticks the element's box
-// once the dialog has closed.
-class InfoDialog_Ostruzione final : public QDialog {
+// The external obstruction's characteristic angle from two legs, at most 40°.
+class InfoDialog_Ostruzione final : public InfoDialog_AngoloElemento {
     Q_OBJECT
 
 public:
@@ -23,27 +16,6 @@ public:
 
     Ui_InfoDialog_Ostruzione *form() const { return ui.get(); }
 
-    void reject() override;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    void BottoneCALCOLO();
-    void BottonePULISCI();
-    void BottoneHELP();
-    void BottoneESCI();
-
-    void replace_commas_in_textCATOPP(const QString &text);
-    void check_inputCATOPP();
-    void show_errorCATOPP(const QString &message);
-    void replace_commas_in_textCATAD(const QString &text);
-    void check_inputCATAD();
-    void show_errorCATAD(const QString &message);
-
     std::unique_ptr<Ui_InfoDialog_Ostruzione> ui;
-    QPointer<QLineEdit> m_campoAngolo;
-    QPointer<QCheckBox> m_checkBox;
-    std::unique_ptr<DecimalFieldGuard> m_guardCATOPP;
-    std::unique_ptr<DecimalFieldGuard> m_guardCATAD;
 };
