@@ -10,24 +10,21 @@
 namespace {
 
 struct Variant {
-    kelvaro::report::Screen screen;
     QString caption;
     QString fileName;
 };
 
 Variant variantOf(ScreenReportKind kind)
 {
-    using kelvaro::report::Screen;
     switch (kind) {
     case ScreenReportKind::Inclinata:
-        return {Screen::Inclinata, QStringLiteral("Salva Report Obliquo"), QStringLiteral("/Report_Schermatura_Obliqua.txt")};
+        return {QStringLiteral("Salva Report Obliquo"), QStringLiteral("/Report_Schermatura_Obliqua.txt")};
     case ScreenReportKind::Orizzontale:
-        return {Screen::Orizzontale, QStringLiteral("Salva Report Orizzontale"),
-                QStringLiteral("/Report_Schermatura_Orizzontale.txt")};
+        return {QStringLiteral("Salva Report Orizzontale"), QStringLiteral("/Report_Schermatura_Orizzontale.txt")};
     case ScreenReportKind::Parallela:
         break;
     }
-    return {Screen::Parallela, QStringLiteral("Salva Report"), QStringLiteral("/Report_Schermatura_Verticale.txt")};
+    return {QStringLiteral("Salva Report"), QStringLiteral("/Report_Schermatura_Verticale.txt")};
 }
 
 } // namespace
@@ -43,9 +40,7 @@ void salva_report_schermatura(QWidget *dialog, ScreenReportKind kind, const Scre
     if (path.isEmpty())
         return;
 
-    const kelvaro::report::ScreenValues screenValues{values.opacita, values.colore, values.posizione,
-                                                     values.esposizione, values.gtot, values.vetro};
-    if (const auto failure = writeReportFile(path, kelvaro::report::screenReport(variant.screen, screenValues, stamp))) {
+    if (const auto failure = writeReportFile(path, kelvaro::report::screenReport(kind, values, stamp))) {
         QMessageBox::critical(dialog, QStringLiteral("Errore di Salvataggio"),
                               QStringLiteral("Impossibile salvare il file:\n") + *failure);
         return;

@@ -3,13 +3,13 @@
 #include "csv.h"
 #include "database.h"
 #include "lotto.h"
+#include "reportfile.h"
 #include "report.h"
 #include "uscita.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <sys/stat.h>
 
@@ -31,39 +31,10 @@ bool stessoFile(const QString &a, const QString &b)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-std::optional<QString> scriviTutto(QIODevice &device, const QByteArray &bytes)
-{
-    qint64 fatto = 0;
-    while (fatto < bytes.size()) {
-        const qint64 scritti = device.write(bytes.constData() + fatto, bytes.size() - fatto);
-        if (scritti <= 0)
-            return device.errorString();
-        fatto += scritti;
-    }
-    return std::nullopt;
-}
-
 // The whole file or nothing: a failed write leaves what was there before.
 std::optional<QString> scriviFile(const QString &percorso, const QByteArray &bytes)
 {
-    const QFileInfo info(percorso);
-    if (info.exists() && !info.isFile() && !info.isDir()) {
-        // A pipe or a device is written in place.
-        QFile file(percorso);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return file.errorString();
-        return scriviTutto(file, bytes);
-    }
-    QSaveFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return file.errorString();
-    if (auto errore = scriviTutto(file, bytes)) {
-        file.cancelWriting();
-        return errore;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
+    return writeFileWhole(percorso, bytes, false);
 }
 
 Result<QString> valore(const QStringList &argomenti, qsizetype &i, const QString &nome, const QString &inLinea)
@@ -292,7 +263,7 @@ int esegui(const QStringList &argomenti, QIODevice &standardOutput, QIODevice &s
     const QByteArray uscita = o.json ? scriviJson(*lotto, o.dettagli)
                                      : scriviCsv(*lotto, {tabella->separator, tabella->byteOrderMark, tabella->crlf});
     if (o.uscita.isEmpty()) {
-        if (auto e = scriviTutto(standardOutput, uscita)) {
+        if (auto e = writeAll(standardOutput, uscita)) {
             errore(QStringLiteral("scrittura dello standard output non riuscita: %1").arg(*e));
             return Fallita;
         }

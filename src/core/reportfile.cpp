@@ -4,12 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace {
-
-// Unbuffered, so that every failure is seen here: a buffered QSaveFile drops an error that
-// happens while the buffer is flushed on commit. A short write is retried, and the retry
-// reports why the rest did not fit.
-std::optional<QString> writeAll(QFileDevice &file, const QByteArray &bytes)
+std::optional<QString> kelvaro::writeAll(QIODevice &file, const QByteArray &bytes)
 {
     qint64 done = 0;
     while (done < bytes.size()) {
@@ -21,31 +16,35 @@ std::optional<QString> writeAll(QFileDevice &file, const QByteArray &bytes)
     return std::nullopt;
 }
 
-constexpr auto kMode = QIODevice::WriteOnly | QIODevice::Text | QIODevice::Unbuffered;
-
-} // namespace
-
-std::optional<QString> writeReportFile(const QString &path, const QString &text)
+std::optional<QString> kelvaro::writeFileWhole(const QString &path, const QByteArray &bytes, bool textMode)
 {
-    const QByteArray bytes = text.toUtf8();
+    // Unbuffered, so that every failure is seen by writeAll: a buffered QSaveFile drops an error
+    // that happens while its buffer is flushed on commit.
+    const QIODevice::OpenMode mode =
+        QIODevice::WriteOnly | QIODevice::Unbuffered | (textMode ? QIODevice::Text : QIODevice::NotOpen);
 
     // A device or a pipe cannot be replaced by a new file; it is written as it is.
     const QFileInfo target(path);
     if (target.exists() && !target.isFile() && !target.isDir()) {
         QFile file(path);
-        if (!file.open(kMode))
+        if (!file.open(mode))
             return file.errorString();
-        return writeAll(file, bytes);
+        return kelvaro::writeAll(file, bytes);
     }
 
     QSaveFile file(path);
-    if (!file.open(kMode))
+    if (!file.open(mode))
         return file.errorString();
-    if (auto failure = writeAll(file, bytes)) {
+    if (auto failure = kelvaro::writeAll(file, bytes)) {
         file.cancelWriting(); // the temporary file goes with the object
         return failure;
     }
     if (!file.commit())
         return file.errorString();
     return std::nullopt;
+}
+
+std::optional<QString> writeReportFile(const QString &path, const QString &text)
+{
+    return kelvaro::writeFileWhole(path, text.toUtf8(), true);
 }
