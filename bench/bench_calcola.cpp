@@ -1,15 +1,14 @@
 // The CALCOLA handler end to end: form checks, opening the database, the ten reads, the
 // calculation and the result written back. Run offscreen:
-//   QT_QPA_PLATFORM=offscreen kelvaro_bench_calcola -median 21
+//   QT_QPA_PLATFORM=offscreen kelvaro_bench calcola -median 21
+#include "bench_support.h"
 #include "calcolo.h"
 #include "fixture.h"
 #include "modalcatcher.h"
-#include "resources.h"
 #include "tst_calcolo_fixture.h"
 #include "ui_widget.h"
 #include "widget.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTest>
 
@@ -72,10 +71,8 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+int runBenchCalcola(int argc, char **argv)
 {
-    kelvaro_init_resources();
-    QApplication app(argc, argv);
     BenchCalcola bench;
     return QTest::qExec(&bench, argc, argv);
 }
