@@ -5,9 +5,10 @@ if(KELVARO_WERROR)
   target_compile_options(kelvaro_warnings INTERFACE -Werror)
 endif()
 if(KELVARO_SANITIZE)
-  target_compile_options(kelvaro_warnings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-                         -fno-sanitize-recover=undefined)
-  target_link_options(kelvaro_warnings INTERFACE -fsanitize=address,undefined)
+  # A division by zero is a finding too: every divisor is tested before it is used.
+  target_compile_options(kelvaro_warnings INTERFACE -fsanitize=address,undefined,float-divide-by-zero
+                         -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-divide-by-zero)
+  target_link_options(kelvaro_warnings INTERFACE -fsanitize=address,undefined,float-divide-by-zero)
 endif()
 if(KELVARO_FUZZ)
   # Coverage for the fuzzer in everything it calls; the fuzz targets add the fuzzer runtime.
