@@ -268,6 +268,8 @@ std::vector<Caso> costruisciCasi()
     const auto aggiungi = [&casi](Caso caso) { casi.push_back(std::move(caso)); };
 
     aggiungi({"complete database", File::Database, {}, kTriplo, {}});
+    // Left in write-ahead-log mode by whoever wrote it: reading it must not create -wal or -shm.
+    aggiungi({"complete database in WAL mode", File::Database, "PRAGMA journal_mode=WAL;", kTriplo, {}});
 
     // The file itself.
     {
