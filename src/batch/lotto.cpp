@@ -166,8 +166,10 @@ std::optional<QString> voceSchermo(Controllo &controllo, Colonna c, Riferimento 
     return controllo.voce(c, *voci, QStringLiteral("'%1' non è tra le scelte ammesse (%2)"));
 }
 
-// g_tot of the screen, as the dialog computes and shows it.
-Result<StimaGtot> stimaGtot(const QString &metodo, int indiceVetro, const QString &esposizione,
+// g_tot of the screen, as the dialog computes and shows it. Like the dialogs, the glazing row is
+// found from the glazing text; the inclined and horizontal screens take the fifth row for a text
+// outside the four.
+Result<StimaGtot> stimaGtot(const QString &metodo, const QString &tipoVetro, const QString &esposizione,
                             const QString &opacita, const QString &colore, const QString &posizione,
                             Riferimento &riferimento)
 {
@@ -175,10 +177,12 @@ Result<StimaGtot> stimaGtot(const QString &metodo, int indiceVetro, const QStrin
     stima.metodo = metodo;
     const Error vetroMancante = makeError(ErrorKind::Index,
                                           QStringLiteral("Tipo di vetro non riconosciuto o dati non trovati nel database."));
+    const std::optional<int> vetroRiconosciuto = schermature::indiceVetro(tipoVetro);
     if (metodo == kMetodoParallela) {
         const auto &parametri = riferimento.parametriVetro();
         if (!parametri)
             return parametri.error();
+        const int indiceVetro = vetroRiconosciuto.value_or(-1);
         if (indiceVetro < 0 || indiceVetro >= parametri->size())
             return vetroMancante;
         const schermature::ParametriVetro vetro = parametri->at(indiceVetro);
@@ -201,7 +205,8 @@ Result<StimaGtot> stimaGtot(const QString &metodo, int indiceVetro, const QStrin
         const auto &valori = riferimento.valoriG();
         if (!valori)
             return valori.error();
-        if (indiceVetro < 0 || indiceVetro >= valori->size())
+        const int indiceVetro = vetroRiconosciuto.value_or(4);
+        if (indiceVetro >= valori->size())
             return vetroMancante;
         stima.g = valori->at(indiceVetro);
         auto fattore = metodo == kMetodoInclinata ? schermature::fattoreInclinata(opacita)
@@ -507,7 +512,7 @@ EsitoRiga calcolaRiga(const csv::Record &record, const Intestazione &intestazion
     }
 
     if (!metodo.isEmpty()) {
-        auto stima = stimaGtot(metodo, form.glazingIndex, form.exposure, opacita.value_or(QString()),
+        auto stima = stimaGtot(metodo, form.glazing, form.exposure, opacita.value_or(QString()),
                                colore.value_or(QString()), posizione.value_or(QString()), riferimento);
         if (!stima) {
             QString testo = stima.error().detail;

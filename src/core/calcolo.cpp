@@ -1,6 +1,8 @@
 #include "calcolo.h"
 
+#include "liste.h"
 #include "numbers.h"
+#include "schermature.h"
 
 #include <algorithm>
 
@@ -8,9 +10,9 @@ namespace kelvaro::calcolo {
 
 namespace {
 
-const QString kHorizontalExposure = QStringLiteral("P-ORIZZONTALE");
-const QString kHorizontalTilt = QStringLiteral("0.00");
-const QString kPlaceholder = QStringLiteral("Seleziona");
+using liste::kHorizontalExposure;
+using liste::kHorizontalTilt;
+using liste::kPlaceholder;
 
 const QStringList kFshColumns = {QStringLiteral("SUD"),   QStringLiteral("EST"),    QStringLiteral("OVEST"),
                                  QStringLiteral("SE"),    QStringLiteral("SO"),     QStringLiteral("PORIZZ"),
@@ -75,7 +77,7 @@ double conversionFactor(double eer)
 QStringList queries()
 {
     return {
-        QStringLiteral("SELECT Latarrotondata FROM TABLATITUDINE WHERE Sigla = ?"),
+        liste::kLatarrotondataQuery,
         QStringLiteral("SELECT g From TABVETROPARAM"),
         QStringLiteral("SELECT SUD, EST, OVEST, SE, SO, PORIZZ, SUDI, ESTI, OVESTI, SEI, SOI From TABFsh"),
         QStringLiteral("SELECT SUD, E_O, SE_SO, PORIZZ, SUDI, E_O_I, SE_SO_I From TABFWVETROSINGOLO"),
@@ -120,16 +122,12 @@ FactorColumns factorColumns(const QString &exposure, const QString &tiltText)
 
 std::optional<FwTable> fwTable(const QString &glazing)
 {
-    int index = -1;
-    if (glazing == QStringLiteral("Vetro singolo chiaro"))
-        index = 0;
-    else if (glazing == QStringLiteral("Vetro doppio chiaro")
-             || glazing == QStringLiteral("Vetro doppio chiaro con rivestimento a bassa emissività"))
-        index = 1;
-    else if (glazing == QStringLiteral("Triplo vetro con rivestimento a bassa emissività"))
-        index = 2;
-    if (index < 0)
+    // Both double glazings share one table.
+    static constexpr std::array<int, 4> kTableOfGlazing = {0, 1, 1, 2};
+    const auto glazingIndex = schermature::indiceVetro(glazing);
+    if (!glazingIndex)
         return std::nullopt;
+    const int index = kTableOfGlazing.at(std::size_t(*glazingIndex));
     return FwTable{index, kFwTables.at(index)};
 }
 

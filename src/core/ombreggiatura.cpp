@@ -1,5 +1,6 @@
 #include "ombreggiatura.h"
 
+#include "liste.h"
 #include "numbers.h"
 
 namespace kelvaro::ombreggiatura {
@@ -176,7 +177,7 @@ Result<std::array<double, 3>> fattoriMensili(const db::Connection &connessione, 
         return makeError(ErrorKind::Input, QStringLiteral("Seleziona una provincia (Sigla) da comboBox_Prov."));
 
     const auto latitudini =
-        connessione.query(QStringLiteral("SELECT Latarrotondata FROM TABLATITUDINE WHERE Sigla = ?"), sigla);
+        connessione.query(liste::kLatarrotondataQuery, sigla);
     if (!latitudini)
         return makeError(ErrorKind::Database, latitudini.error().detail);
     if (latitudini->isEmpty() || latitudini->first().isEmpty())
