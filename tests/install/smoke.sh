@@ -21,7 +21,14 @@ before=$(sha256sum data.sqlite)
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   QT_QPA_PLATFORM=xcb "$1/bin/kelvaro" >"$2/out.log" 2>&1 &
   pid=$!
-  sleep 4
+  # Up to 60 s for the window to appear (a loaded machine, a sanitizer build), then a few seconds
+  # more so that a message box opened during start-up would be there too.
+  for _ in $(seq 60); do
+    if ! kill -0 "$pid" 2>/dev/null; then echo "il programma si è chiuso"; cat "$2/out.log"; exit 1; fi
+    xwininfo -root -tree | grep -q "\"Kelvaro 3.01\"" && break
+    sleep 1
+  done
+  sleep 3
   if ! kill -0 "$pid" 2>/dev/null; then echo "il programma si è chiuso"; cat "$2/out.log"; exit 1; fi
   xwininfo -root -tree >"$2/windows.txt"
   kill "$pid"; wait "$pid" 2>/dev/null || true

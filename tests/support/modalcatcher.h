@@ -44,7 +44,7 @@ public:
     QStringList dialogsSeen() const { return m_dialogsSeen; }
     void clear() { m_boxes.clear(); m_dialogsSeen.clear(); }
 
-    // Waits (running the event loop) until no modal widget is open.
+    // Runs the events already queued (deferred answers, zero-delay timers) for a short while.
     static void drainEvents();
 
 private:

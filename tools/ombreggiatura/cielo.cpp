@@ -42,14 +42,16 @@ double frazioneDiffusaMensile(double kt, double omegaTramonto)
 
 double frazioneDiffusaGiornaliera(double kt, double omegaTramonto)
 {
+    // Erbs, Klein and Duffie: the quartic for the short days of winter, the cubic for the long
+    // days of summer (Duffie & Beckman, eq. 2.11.1).
     if (omegaTramonto <= omegaTramontoInvernale) {
         if (kt >= 0.715)
-            return 0.175;
-        return cubica(1.0, 0.2832, -2.5557, 0.8448, kt);
+            return 0.143;
+        return 1.0 + kt * (-0.2727 + kt * (2.4495 + kt * (-11.9514 + kt * 9.3879)));
     }
     if (kt >= 0.722)
-        return 0.143;
-    return 1.0 + kt * (-0.2727 + kt * (2.4495 + kt * (-11.9514 + kt * 9.3879)));
+        return 0.175;
+    return cubica(1.0, 0.2832, -2.5557, 0.8448, kt);
 }
 
 double rapportoOrarioDiffusa(double omega, double omegaTramonto)

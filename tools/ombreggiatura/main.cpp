@@ -36,7 +36,8 @@ Comandi:
   verifica-ancoraggio [--limite-medio X] [--limite-massimo Y]
       il metodo ancorato prevede 46°N dai valori a 44°N; fallisce oltre i limiti (0.02 e 0.06)
   verifica-fsh [--limite X]
-      f_sh,with del metodo contro la tabella regionale (S, E, O); fallisce oltre il limite (0.10)
+      f_sh,with del metodo contro la tabella regionale (S, E, O); fallisce quando S o la media
+      di E e O di giugno-agosto si scostano oltre il limite (0.10)
 
 Opzioni comuni:
   --sorgenti CARTELLA   i dati di partenza (predefinita data/sources)
@@ -221,8 +222,9 @@ int esegui(const Argomenti &a)
     if (a.comando == "verifica-fsh") {
         const auto e = verificaFsh(leggiFonti(sorgenti), opzioni, std::cout);
         const double limite = a.numero("limite", 0.10);
-        if (e.estivi.massimo > limite) {
-            std::cout << "FUORI TOLLERANZA: scarto massimo giugno-agosto " << decimale(e.estivi.massimo, 4)
+        if (e.estiviSimmetrici.massimo > limite) {
+            std::cout << "FUORI TOLLERANZA: scarto massimo giugno-agosto (S, media di E e O) "
+                      << decimale(e.estiviSimmetrici.massimo, 4)
                       << " (limite " << decimale(limite, 2) << ")\n";
             return esitoVerificaFallita;
         }

@@ -65,7 +65,8 @@ TabellaTesto tabellaFsh(const Fonti &fonti, const OpzioniCielo &opzioni)
 
 const std::array<double, 11> &latitudiniAngoloOrario()
 {
-    // the bands' midpoints; the first band runs from 35 to 37.5, the last from 46.5 up to 47
+    // the bands' midpoints; 36.25 for the first band (35 to 37.5) and 47, the northernmost
+    // latitude, for the last (46.5 and above)
     static const std::array<double, 11> l{36.25, 38.0, 39.0, 40.0, 41.0, 42.0, 43.0, 44.0, 45.0, 46.0, 47.0};
     return l;
 }

@@ -173,7 +173,7 @@ EsitoFsh calcolaFsh(const Fonti &fonti, const OpzioniCielo &opzioni)
 {
     EsitoFsh e;
     e.clima = climaFsh(fonti, opzioni);
-    Accumulo estivi, adattati;
+    Accumulo estivi, estiviSimmetrici, adattati;
     for (int mese = 1; mese <= 12; ++mese) {
         const auto i = static_cast<std::size_t>(mese - 1);
         const auto q = fshMetodo(e.clima.latitudine, mese, e.clima.kt[i], superficiFsh(), opzioni);
@@ -183,8 +183,13 @@ EsitoFsh calcolaFsh(const Fonti &fonti, const OpzioniCielo &opzioni)
             (estivo(mese) ? estivi : adattati).aggiungi(q[k] - e.pubblicato[i][k]);
         }
         e.orizzontale[i] = q[3];
+        if (estivo(mese)) {
+            estiviSimmetrici.aggiungi(q[0] - e.pubblicato[i][0]);
+            estiviSimmetrici.aggiungi((q[1] + q[2]) / 2.0 - (e.pubblicato[i][1] + e.pubblicato[i][2]) / 2.0);
+        }
     }
     e.estivi = estivi.scarti();
+    e.estiviSimmetrici = estiviSimmetrici.scarti();
     e.adattati = adattati.scarti();
     return e;
 }
@@ -204,7 +209,9 @@ EsitoFsh verificaFsh(const Fonti &fonti, const OpzioniCielo &opzioni, std::ostre
             << "\n";
     }
     out << "\ngiugno-agosto (kt dai dati): scarto medio " << decimale(e.estivi.medio, 4) << ", massimo "
-        << decimale(e.estivi.massimo, 4) << "\naltri mesi (kt adattato):    scarto medio " << decimale(e.adattati.medio, 4)
+        << decimale(e.estivi.massimo, 4) << "\ngiugno-agosto, S e media di E e O: scarto medio "
+        << decimale(e.estiviSimmetrici.medio, 4) << ", massimo " << decimale(e.estiviSimmetrici.massimo, 4)
+        << "\naltri mesi (kt adattato):    scarto medio " << decimale(e.adattati.medio, 4)
         << ", massimo " << decimale(e.adattati.massimo, 4) << "\n";
     return e;
 }

@@ -48,7 +48,10 @@ struct EsitoFsh {
     std::array<std::array<double, 3>, 12> metodo{}; // S, E, O
     std::array<double, 12> orizzontale{};
     std::array<std::array<double, 3>, 12> pubblicato{};
-    Scarti estivi;  // June to August: an independent check
+    Scarti estivi;  // June to August, column by column: an independent check
+    // June to August, S and the mean of E and O: the method is symmetric about noon and cannot
+    // follow the regional table's difference between east and west (0.07 in June).
+    Scarti estiviSimmetrici;
     Scarti adattati; // the other months, whose clearness was fitted to the same values
 };
 EsitoFsh calcolaFsh(const Fonti &fonti, const OpzioniCielo &opzioni);

@@ -218,8 +218,12 @@ void TestGeometria::quota_sopra_soglia_ai_limiti()
     for (std::size_t k = 0; k < s.size(); ++k) {
         QVERIFY(std::abs(zero[k] - 1.0) < 1e-12);
         QCOMPARE(alta[k], 0.0);
-        QVERIFY(media[k] > 0.0 && media[k] < 1.0);
+        QVERIFY(media[k] >= 0.0 && media[k] < 1.0);
     }
+    // the roof and the south wall see strong sun for part of the month; a north wall hardly
+    // ever exceeds 300 W/m² (the regional table gives it 0)
+    QVERIFY(media[0] > 0.0 && media[1] > 0.0);
+    QVERIFY(media[2] < 0.1);
     // the roof gets more of its summer irradiation in strong sun than a north wall
     QVERIFY(media[0] > media[2]);
 }
