@@ -19,6 +19,8 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <SQLiteCpp/Database.h>
+
 #include <cmath>
 #include <memory>
 #include <unistd.h>
@@ -787,6 +789,28 @@ private slots:
         const auto lotto = runCsv(kHeader + kGoodRow);
         QVERIFY(lotto.ok());
         QCOMPARE(fieldOf(outputRecords(run.out, ';'), 1, "risparmio_kwh"), lotto->righe.first().risultato->savingText);
+    }
+
+    // A screen estimate takes its glazing row from the glazing text, as the dialogs do, even where
+    // the glazing list of another database holds the types in another order.
+    void screen_estimate_finds_the_glazing_by_its_text()
+    {
+        const QString other = m_dir->filePath("riordinato");
+        QDir().mkpath(other);
+        QVERIFY(QFile::copy(m_dir->filePath("data.sqlite"), other + "/data.sqlite"));
+        {
+            SQLite::Database db((other + "/data.sqlite").toStdString(), SQLite::OPEN_READWRITE);
+            db.exec("DELETE FROM Tipo_vetro;"
+                    "INSERT INTO Tipo_vetro VALUES ('Triplo vetro con rivestimento a bassa emissività'),"
+                    " ('Vetro singolo chiaro'), ('Vetro doppio chiaro'),"
+                    " ('Vetro doppio chiaro con rivestimento a bassa emissività'), ('Seleziona');");
+        }
+        const QByteArray row = "inclinata;MI;Vetro doppio chiaro;SUD;90.00;2,40;3,10;;inclinata;Opaco;;;;;;;;;;;\n";
+        const Run run = runProgram({"--database", other + "/data.sqlite", "-"}, kHeader + row);
+        QVERIFY2(run.status == TutteCalcolate, qPrintable(run.err));
+        // g of "Vetro doppio chiaro" is 0.75 in the fixture: 0.75 × 0.25 = 0.1875; its list
+        // position (2) would have taken 0.63 and given 0.16.
+        QCOMPARE(fieldOf(outputRecords(run.out, ';'), 1, "gtot_usato"), QStringLiteral("0.19"));
     }
 
     // One read of the tables per province, whatever the number of rows.
