@@ -7,7 +7,7 @@
 #include "bench_support.h"
 #include "fixture.h"
 #include "modalcatcher.h"
-#include "widget.h"
+#include "finestra/widget.h"
 
 #include <QElapsedTimer>
 #include <QTest>

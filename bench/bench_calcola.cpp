@@ -7,7 +7,7 @@
 #include "modalcatcher.h"
 #include "tst_calcolo_fixture.h"
 #include "ui_widget.h"
-#include "widget.h"
+#include "finestra/widget.h"
 
 #include <QFile>
 #include <QTest>

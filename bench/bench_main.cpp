@@ -3,7 +3,7 @@
 // With no group every group runs, one after the other; QtTest options (-median 21, -iterations N,
 // -o file,format ...) go to each group.
 #include "bench_support.h"
-#include "resources.h"
+#include "comuni/resources.h"
 
 #include <QApplication>
 

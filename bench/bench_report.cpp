@@ -8,7 +8,7 @@
 #include "report.h"
 #include "reportfile.h"
 #include "ui_widget.h"
-#include "widget.h"
+#include "finestra/widget.h"
 
 #include <QFile>
 #include <QTest>

@@ -6,7 +6,7 @@
 #include "fixture.h"
 #include "modalcatcher.h"
 #include "ui_widget.h"
-#include "widget.h"
+#include "finestra/widget.h"
 
 #include <QPushButton>
 #include <QTest>

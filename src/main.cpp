@@ -1,9 +1,9 @@
-#include "widget.h"
+#include "finestra/widget.h"
 
 #include <QApplication>
 #include <QStyleFactory>
 
-#include "resources.h"
+#include "comuni/resources.h"
 
 int main(int argc, char *argv[])
 {

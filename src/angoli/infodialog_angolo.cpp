@@ -1,0 +1,165 @@
+#include "angoli/infodialog_angolo.h"
+
+#include "angolo.h"
+#include "comuni/windowicon.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+// A leg: more than 0 and at most 1000 on leaving it; the validator stops typing above top.
+DecimalFieldGuard::Settings impostazioniCateto(double validatorTop)
+{
+    return {0.0, validatorTop, {0.0, false, 1000.0, true}, QStringLiteral("Il valore deve essere maggiore di 0"),
+            QStringLiteral("Errore di inserimento"), true};
+}
+
+} // namespace
+
+InfoDialog_Angolo::InfoDialog_Angolo(QWidget *parent) : QDialog(parent) {}
+
+InfoDialog_Angolo::~InfoDialog_Angolo() = default;
+
+void InfoDialog_Angolo::prepara(const Widgets &widgets, const QString &titolo, double limite, double adiacenteTop)
+{
+    m_widgets = widgets;
+    m_limite = limite;
+    setWindowTitle(titolo);
+    if (const QIcon icon = kelvaroWindowIcon(); !icon.isNull())
+        setWindowIcon(icon);
+    m_widgets.immagine->setToolTip(QStringLiteral("Ricorda di valutare i cateti <br>dal baricentro della superficie vetrata."));
+
+    m_guardCATOPP = std::make_unique<DecimalFieldGuard>(m_widgets.opposto, this, impostazioniCateto(100.0));
+    m_guardCATAD = std::make_unique<DecimalFieldGuard>(m_widgets.adiacente, this, impostazioniCateto(adiacenteTop));
+    // Any change of a leg, and every check of it, throws the computed angle away.
+    QLineEdit *angolo = m_widgets.angolo;
+    for (DecimalFieldGuard *guard : {m_guardCATOPP.get(), m_guardCATAD.get()}) {
+        guard->setTextChangeEffects([angolo] { angolo->clear(); });
+        guard->setBeforeCheck([angolo] { angolo->clear(); });
+    }
+    m_guardCATOPP->setErrorRoutine([this](const QString &message) { show_errorCATOPP(message); });
+    m_guardCATAD->setErrorRoutine([this](const QString &message) { show_errorCATAD(message); });
+    m_guardCATOPP->install();
+    m_guardCATAD->install();
+
+    connect(m_widgets.opposto, &QLineEdit::textChanged, this, &InfoDialog_Angolo::replace_commas_in_textCATOPP);
+    connect(m_widgets.opposto, &QLineEdit::editingFinished, this, &InfoDialog_Angolo::check_inputCATOPP);
+    connect(m_widgets.opposto, &QLineEdit::returnPressed, this, &InfoDialog_Angolo::check_inputCATOPP);
+    connect(m_widgets.adiacente, &QLineEdit::textChanged, this, &InfoDialog_Angolo::replace_commas_in_textCATAD);
+    connect(m_widgets.adiacente, &QLineEdit::editingFinished, this, &InfoDialog_Angolo::check_inputCATAD);
+    connect(m_widgets.adiacente, &QLineEdit::returnPressed, this, &InfoDialog_Angolo::check_inputCATAD);
+
+    connect(m_widgets.pulisci, &QPushButton::clicked, this, &InfoDialog_Angolo::BottonePULISCI);
+    connect(m_widgets.guida, &QPushButton::clicked, this, &InfoDialog_Angolo::BottoneHELP);
+    connect(m_widgets.calcola, &QPushButton::clicked, this, &InfoDialog_Angolo::BottoneCALCOLO);
+}
+
+bool InfoDialog_Angolo::eventFilter(QObject *watched, QEvent *event)
+{
+    for (DecimalFieldGuard *guard : {m_guardCATOPP.get(), m_guardCATAD.get()}) {
+        if (guard && watched == guard->field() && guard->filterEvent(watched, event))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void InfoDialog_Angolo::BottoneCALCOLO()
+{
+    using Esito = kelvaro::angolo::Calcolo::Esito;
+    const auto calcolo = kelvaro::angolo::calcolaAngolo(m_widgets.opposto->text(), m_widgets.adiacente->text(), m_limite);
+    switch (calcolo.esito) {
+    case Esito::CatetoMancante:
+        QMessageBox::warning(this, QStringLiteral("Attenzione"),
+                             QStringLiteral("Mancano degli inserimenti. Compila tutti i campi"));
+        return;
+    case Esito::NonNumerico:
+        QMessageBox::warning(this, QStringLiteral("Errore di Formato"),
+                             QStringLiteral("Inserire solo valori numerici validi."));
+        return;
+    case Esito::AdiacenteZero:
+        QMessageBox::warning(this, QStringLiteral("Errore di Calcolo"),
+                             QStringLiteral("Il cateto adiacente non può essere zero."));
+        return;
+    case Esito::FuoriRange:
+        QMessageBox::warning(this, QStringLiteral("Attenzione"),
+                             QStringLiteral("Angolo caratteristico fuori range. Controlla l'inserimento dei cateti"));
+        m_widgets.opposto->clear();
+        m_widgets.adiacente->clear();
+        return;
+    case Esito::Ok:
+        m_widgets.angolo->setText(calcolo.testo);
+        return;
+    }
+}
+
+void InfoDialog_Angolo::BottonePULISCI()
+{
+    m_widgets.opposto->clear();
+    m_widgets.adiacente->clear();
+    m_widgets.angolo->clear();
+}
+
+void InfoDialog_Angolo::BottoneHELP()
+{
+    QMessageBox::information(
+        this, QStringLiteral("Nota"),
+        QStringLiteral("Il calcolo degli angoli caratterizzanti le ombreggiature per i componenti vetrati e si effettua "
+                       "secondo la seguente procedura:\n"
+                       "Considerare la superficie esterna degli elementi comprensiva di telaio;\n"
+                       "·Trovare il baricentro di tale superficie e da esso determinare la distanza (d) e la profondità "
+                       "(h) dell’aggetto, fermandosi all’intradosso dell’aggetto stesso;\n"
+                       "·Analogamente calcolare l’angolo formato dalle ostruzioni partendo sempre dal baricentro "
+                       "dell’intero componente finestrato.\n"
+                       "In caso di presenza di più aggetti od ostruzioni della stessa tipologia, si considera solo quello "
+                       "che determina l’angolo maggiore o comunque quello che per esposizione incide maggiormente."));
+}
+
+void InfoDialog_Angolo::replace_commas_in_textCATOPP(const QString &text) { m_guardCATOPP->replaceCommas(text); }
+void InfoDialog_Angolo::check_inputCATOPP() { m_guardCATOPP->check(); }
+void InfoDialog_Angolo::show_errorCATOPP(const QString &message) { m_guardCATOPP->showError(message); }
+void InfoDialog_Angolo::replace_commas_in_textCATAD(const QString &text) { m_guardCATAD->replaceCommas(text); }
+void InfoDialog_Angolo::check_inputCATAD() { m_guardCATAD->check(); }
+void InfoDialog_Angolo::show_errorCATAD(const QString &message) { m_guardCATAD->showError(message); }
+
+InfoDialog_AngoloElemento::InfoDialog_AngoloElemento(QLineEdit *campoAngolo, QCheckBox *checkBox, QWidget *parent)
+    : InfoDialog_Angolo(parent), m_campoAngolo(campoAngolo), m_checkBox(checkBox)
+{
+}
+
+void InfoDialog_AngoloElemento::collegaEsci(QPushButton *esci)
+{
+    connect(esci, &QPushButton::clicked, this, &InfoDialog_AngoloElemento::BottoneESCI);
+}
+
+void InfoDialog_AngoloElemento::BottoneESCI()
+{
+    const QString angolo = widgets().angolo->text();
+    if (!angolo.trimmed().isEmpty() && m_campoAngolo) {
+        // The main window looks up the factors from this write, while the dialog is still open.
+        m_campoAngolo->setText(angolo);
+        accept();
+        return;
+    }
+    reject();
+}
+
+void InfoDialog_AngoloElemento::reject()
+{
+    if (m_campoAngolo && m_checkBox && m_campoAngolo->text().trimmed().isEmpty()) {
+        std::fputs("Dialogo Rifiutato. Invio QTimer per deselezionare la checkbox.\n", stdout);
+        std::fflush(stdout);
+        // Unticked from the event loop, after the handler that opened this dialog has returned.
+        QTimer::singleShot(0, m_checkBox.data(), [box = m_checkBox] {
+            if (box)
+                box->setChecked(false);
+        });
+    }
+    QDialog::reject();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "comuni/decimalfieldguard.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// What the three characteristic-angle dialogs share: two guarded legs, CALCOLA with its boxes and
+// limit, PULISCI, the guide note. Each dialog builds its own form and hands its widgets over.
+class InfoDialog_Angolo : public QDialog {
+    Q_OBJECT
+
+public:
+    struct Widgets {
+        QLineEdit *opposto = nullptr;   // leg H
+        QLineEdit *adiacente = nullptr; // leg D
+        QLineEdit *angolo = nullptr;    // the computed angle, shown only
+        QLabel *immagine = nullptr;
+        QPushButton *calcola = nullptr;
+        QPushButton *pulisci = nullptr;
+        QPushButton *guida = nullptr;
+    };
+
+    ~InfoDialog_Angolo() override;
+
+protected:
+    explicit InfoDialog_Angolo(QWidget *parent);
+
+    // After the form is built: title, icon, the picture's tooltip, the legs' guards (the adjacent
+    // leg's validator stops typing above adiacenteTop) and the CALCOLA, PULISCI, GUIDA buttons.
+    void prepara(const Widgets &widgets, const QString &titolo, double limite, double adiacenteTop);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    virtual void BottoneCALCOLO();
+    virtual void BottonePULISCI();
+    void BottoneHELP();
+
+    const Widgets &widgets() const { return m_widgets; }
+
+private:
+    void replace_commas_in_textCATOPP(const QString &text);
+    void check_inputCATOPP();
+    void show_errorCATOPP(const QString &message);
+    void replace_commas_in_textCATAD(const QString &text);
+    void check_inputCATAD();
+    void show_errorCATAD(const QString &message);
+
+    Widgets m_widgets;
+    double m_limite = 0.0;
+    std::unique_ptr<DecimalFieldGuard> m_guardCATOPP;
+    std::unique_ptr<DecimalFieldGuard> m_guardCATAD;
+};
+
+// An angle dialog that returns its angle itself: the overhang and the obstruction. Confirming
+// writes the angle into the main window's angle field; cancelling with that field empty unticks
+// the element's box once the dialog has closed.
+class InfoDialog_AngoloElemento : public InfoDialog_Angolo {
+    Q_OBJECT
+
+public:
+    void reject() override;
+
+protected:
+    InfoDialog_AngoloElemento(QLineEdit *campoAngolo, QCheckBox *checkBox, QWidget *parent);
+    // The exit button, "SALVA ED ESCI".
+    void collegaEsci(QPushButton *esci);
+
+private:
+    void BottoneESCI();
+
+    QPointer<QLineEdit> m_campoAngolo;
+    QPointer<QCheckBox> m_checkBox;
+};

@@ -1,0 +1,102 @@
+#include "finestra/widget.h"
+
+#include "ui_widget.h"
+#include "kelvaro_version.h"
+#include "comuni/windowicon.h"
+
+#include <QIcon>
+
+namespace {
+
+const QString kScreenButtonsTooltip =
+    QStringLiteral("Per poter utilizzare il tasto compila i campi precedenti tranne gtot");
+
+QString eerTooltip()
+{
+    return QStringLiteral("Se non hai impianto di raffrescamento non hai necessità di usare Kelvaro. <br>")
+        + QStringLiteral("Puoi inserire il valore zero nel campo del risparmio di energia primaria da trasmettere ad Orvida.<br>")
+        + QStringLiteral("Se nei dati di targa dell'unità esterna non è riportato in modo esplicito il valore EER puoi ricavarlo <br>")
+        + QStringLiteral("dividendo la potenza termica erogata in raffreddamento (Cooling capacity) per la potenza elettrica assorbita.");
+}
+
+} // namespace
+
+Widget::Widget(QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::Widget>())
+{
+    ui->setupUi(this);
+    setWindowTitle(QStringLiteral(KELVARO_NAME_AND_VERSION));
+    if (const QIcon icon = kelvaroWindowIcon(); !icon.isNull())
+        setWindowIcon(icon);
+
+    ui->pushButton_schermvert->setToolTip(kScreenButtonsTooltip);
+    ui->pushButton_scherminclin->setToolTip(kScreenButtonsTooltip);
+    ui->pushButton_schermorizz->setToolTip(kScreenButtonsTooltip);
+    ui->lineEdit_gtotmain->setToolTip(QStringLiteral(
+        "Inserisci il valore del gtot fornito dal fabbricante.<br>Se non hai il valore usa i tasti seguenti per valutarlo con le norme UNI"));
+    ui->lineEdit_EER->setToolTip(eerTooltip());
+    ui->lineEdit_angolosupinclinata->setToolTip(QStringLiteral("Inserisci un angolo compreso tra 15 e 75 gradi"));
+
+    SRisparmioAPPTERMKWHTOT.clear();
+
+    // Filled before any reaction is connected, so the preselection runs no handler.
+    load_provinces();
+    load_tipovetro();
+    load_esposizione();
+
+    connect(ui->comboBox_Prov, &QComboBox::currentIndexChanged, this, &Widget::on_combobox_selectPROV);
+    connect(ui->comboBox_tipovetro, &QComboBox::currentIndexChanged, this, &Widget::on_combobox_selecttipovetro);
+    connect(ui->comboBox_esposizionesupvetr, &QComboBox::currentIndexChanged, this,
+            &Widget::on_combobox_selectesposizione);
+    connect(ui->checkBox_superficieinclinataang, &QCheckBox::stateChanged, this,
+            &Widget::update_line_edit_angoloincl);
+
+    setup_decimal_fields();
+
+    connect(ui->lineEdit_EER, &QLineEdit::textChanged, this, &Widget::replace_commas_in_textEER);
+    connect(ui->lineEdit_EER, &QLineEdit::editingFinished, this, &Widget::check_inputEER);
+    connect(ui->lineEdit_EER, &QLineEdit::returnPressed, this, &Widget::check_inputEER);
+    connect(ui->lineEdit_SUP, &QLineEdit::textChanged, this, &Widget::replace_commas_in_textSUP);
+    connect(ui->lineEdit_SUP, &QLineEdit::editingFinished, this, &Widget::check_inputSUP);
+    connect(ui->lineEdit_SUP, &QLineEdit::returnPressed, this, &Widget::check_inputSUP);
+    connect(ui->lineEdit_gtotmain, &QLineEdit::textChanged, this, &Widget::replace_commas_in_textGTOTMAIN);
+    connect(ui->lineEdit_gtotmain, &QLineEdit::editingFinished, this, &Widget::check_inputGTOTMAIN);
+    connect(ui->lineEdit_gtotmain, &QLineEdit::returnPressed, this, &Widget::check_inputGTOTMAIN);
+    connect(ui->lineEdit_angolosupinclinata, &QLineEdit::textChanged, this, &Widget::replace_commas_in_textANGINCLIN);
+    connect(ui->lineEdit_angolosupinclinata, &QLineEdit::editingFinished, this, &Widget::check_inputANGINCLIN);
+    connect(ui->lineEdit_angolosupinclinata, &QLineEdit::returnPressed, this, &Widget::check_inputANGINCLIN);
+
+    for (QLineEdit *factor : {ui->lineEdit_GiugnoFobH, ui->lineEdit_LuglioFobH, ui->lineEdit_AgostoFobH,
+                              ui->lineEdit_GiugnoFobV, ui->lineEdit_LuglioFobV, ui->lineEdit_AgostoFobV,
+                              ui->lineEdit_GiugnoFobO, ui->lineEdit_LuglioFobO, ui->lineEdit_AgostoFobO})
+        factor->setText(QStringLiteral("1.00"));
+
+    connect(ui->lineEdit_angcaratt_aggoriz_main, &QLineEdit::textChanged, this, &Widget::on_angcaratt_aggoriz_changed);
+    connect(ui->lineEdit_angcaratt_aggvert_main, &QLineEdit::textChanged, this, &Widget::on_angcaratt_aggvert_changed);
+    connect(ui->lineEdit_angcaratt_ostr_main, &QLineEdit::textChanged, this, &Widget::on_angcaratt_ostr_changed);
+    connect(ui->pushButton_HELPMAINAGGETTIOSTR, &QPushButton::clicked, this, &Widget::Bottoneinfoaggostr);
+    connect(ui->pushButton_schermvert, &QPushButton::clicked, this, &Widget::provide_Schermvert);
+    connect(ui->pushButton_scherminclin, &QPushButton::clicked, this, &Widget::provide_Schermincl);
+    connect(ui->pushButton_schermorizz, &QPushButton::clicked, this, &Widget::provide_Schermoriz);
+    connect(ui->pushButton_PULISCIMAIN, &QPushButton::clicked, this, &Widget::press_pulisci);
+    connect(ui->pushButton_SALVAMAIN, &QPushButton::clicked, this, &Widget::press_salva);
+    connect(ui->pushButton_CALCOLAMAIN, &QPushButton::clicked, this, &Widget::press_calcola);
+    connect(ui->radioButton_NOPRESENAAGGOSTR, &QRadioButton::toggled, this,
+            &Widget::toggled_radioButton_NOPRESENAAGGOSTR);
+    connect(ui->radioButton_SIPRESENAAGGOSTR, &QRadioButton::toggled, this,
+            &Widget::toggled_radioButton_SIPRESENAAGGOSTR);
+    connect(ui->checkBox_aggoriz, &QCheckBox::stateChanged, this, &Widget::gestisci_checkBox_aggoriz);
+    connect(ui->checkBox_aggvert, &QCheckBox::stateChanged, this, &Widget::gestisci_checkBox_aggvert);
+    connect(ui->checkBox_ostruz, &QCheckBox::stateChanged, this, &Widget::gestisci_checkBox_ostruz);
+}
+
+Widget::~Widget() = default;
+
+bool Widget::eventFilter(QObject *watched, QEvent *event)
+{
+    for (DecimalFieldGuard *guard : {m_guardEER.get(), m_guardSUP.get(), m_guardGTOTMAIN.get()}) {
+        if (guard && watched == guard->field() && guard->filterEvent(watched, event))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,108 @@
+// The three selection lists of the main window and their reactions.
+#include "finestra/widget.h"
+
+#include "comuni/selectionlist.h"
+#include "comuni/database_connection.h"
+#include "ui_widget.h"
+
+#include <QMessageBox>
+
+#include <cstdio>
+
+using namespace kelvaro;
+
+QStringList Widget::get_provinces() { return selection_list::readEntries(this, liste::province()); }
+std::optional<QString> Widget::get_last_province() { return selection_list::readLastEntry(this, liste::province()); }
+void Widget::load_provinces()
+{
+    const QStringList entries = get_provinces();
+    selection_list::fill(ui->comboBox_Prov, entries, get_last_province());
+}
+
+QStringList Widget::get_tipovetro() { return selection_list::readEntries(this, liste::tipoVetro()); }
+std::optional<QString> Widget::get_last_tipovetro() { return selection_list::readLastEntry(this, liste::tipoVetro()); }
+void Widget::load_tipovetro()
+{
+    const QStringList entries = get_tipovetro();
+    selection_list::fill(ui->comboBox_tipovetro, entries, get_last_tipovetro());
+}
+
+QStringList Widget::get_esposizione() { return selection_list::readEntries(this, liste::esposizione()); }
+std::optional<QString> Widget::get_last_esposizione() { return selection_list::readLastEntry(this, liste::esposizione()); }
+void Widget::load_esposizione()
+{
+    const QStringList entries = get_esposizione();
+    selection_list::fill(ui->comboBox_esposizionesupvetr, entries, get_last_esposizione());
+}
+
+namespace {
+
+// A trace line for whoever runs the program from a terminal; it carries no meaning for the user.
+void traceSelection(const QString &text)
+{
+    std::fputs(qPrintable(QStringLiteral("Hai selezionato: %1\n").arg(text)), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+void Widget::on_combobox_selectPROV(int)
+{
+    const QString province = ui->comboBox_Prov->currentText();
+    ui->radioButton_NOPRESENAAGGOSTR->setChecked(true);
+    controllo_chkeckboxSIAGGOSTR();
+    clear_result();
+
+    if (province.isEmpty()) {
+        ui->lineEdit_Latitudine->clear();
+        return;
+    }
+
+    std::optional<Result<db::Rows>> rows;
+    {
+        const auto connection = get_db_connection(this);
+        if (!connection)
+            return;
+        rows = connection->query(liste::kLatitudineQuery, province);
+    }
+
+    if (!*rows) {
+        QMessageBox::critical(this, QStringLiteral("Errore"),
+                              QStringLiteral("Errore nella query:\n%1").arg(rows->error().detail));
+    } else if (const auto latitude = liste::latitudeText(**rows)) {
+        ui->lineEdit_Latitudine->setText(*latitude);
+    } else {
+        ui->lineEdit_Latitudine->clear();
+        QMessageBox::information(this, QStringLiteral("Info"),
+                                 QStringLiteral("Nessuna latitudine trovata per %1").arg(province));
+    }
+    traceSelection(province);
+}
+
+void Widget::on_combobox_selecttipovetro(int)
+{
+    const QString glazing = ui->comboBox_tipovetro->currentText();
+    ui->lineEdit_Risparmio->clear();
+    ui->lineEdit_gtotmain->clear();
+    ui->pushButton_SALVAMAIN->setEnabled(false);
+    if (!glazing.isEmpty())
+        traceSelection(glazing);
+}
+
+void Widget::on_combobox_selectesposizione(int)
+{
+    const QString exposure = ui->comboBox_esposizionesupvetr->currentText();
+    ui->lineEdit_Risparmio->clear();
+    ui->lineEdit_gtotmain->clear();
+    ui->pushButton_SALVAMAIN->setEnabled(false);
+
+    ui->radioButton_NOPRESENAAGGOSTR->setChecked(true);
+    controllo_chkeckboxSIAGGOSTR();
+
+    if (!exposure.isEmpty())
+        traceSelection(exposure);
+
+    ui->lineEdit_angolosupinclinata->setText(liste::tiltTextForExposure(exposure));
+    ui->checkBox_superficieinclinataang->setChecked(false);
+    ui->checkBox_superficieinclinataang->setEnabled(liste::tiltChoiceOpenFor(exposure));
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "schermi/infodialog_schermfattore.h"
+
+#include <memory>
+
+namespace Ui {
+class InfoDialog_Schermoriz;
+}
+
+// The horizontal screen: the factor depends on the opacity and the exposure of the glazed surface.
+class InfoDialog_Schermoriz final : public InfoDialog_SchermFattore {
+    Q_OBJECT
+
+public:
+    InfoDialog_Schermoriz(QLineEdit &target, QWidget *parent = nullptr);
+    ~InfoDialog_Schermoriz() override;
+
+    Ui::InfoDialog_Schermoriz *form() const { return ui.get(); }
+
+protected:
+    QString testoErroreQuery() const override;
+    QString testoRigaMancante(const QString &tipoVetro, int sceltavetro) const override;
+    kelvaro::Result<double> gtot(double g, const QString &opacita, const QString &esposizione) const override;
+    ScreenReportKind tipoReport() const override { return ScreenReportKind::Orizzontale; }
+
+private:
+    std::unique_ptr<Ui::InfoDialog_Schermoriz> ui;
+};

@@ -1,0 +1,198 @@
+#include "schermi/infodialog_Schermvert.h"
+
+#include "comuni/database_connection.h"
+#include "numbers.h"
+#include "schermature.h"
+#include "schermi/screenreport.h"
+#include "comuni/selectionlist.h"
+#include "ui_infodialog_Schermvert.h"
+#include "comuni/windowicon.h"
+
+#include <QMessageBox>
+
+namespace sch = kelvaro::schermature;
+
+InfoDialog_Schermvert::InfoDialog_Schermvert(QLineEdit &target, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::InfoDialog_Schermvert>()), target_line_edit_principale(target)
+{
+    ui->setupUi(this);
+    setWindowTitle(QStringLiteral("Schermatura verticale o parallela"));
+    if (const QIcon icon = kelvaroWindowIcon(); !icon.isNull())
+        setWindowIcon(icon);
+
+    // Filled before the reactions are connected, so the preselection invalidates nothing.
+    load_opacitas();
+    load_colori();
+    load_posizioni();
+
+    connect(ui->comboBox_opacschervert, &QComboBox::currentIndexChanged, this,
+            &InfoDialog_Schermvert::on_combobox_selectOPAC);
+    connect(ui->comboBox_coloreschervert, &QComboBox::currentIndexChanged, this,
+            &InfoDialog_Schermvert::on_combobox_selectCOLORE);
+    connect(ui->comboBox_posizioneschervert, &QComboBox::currentIndexChanged, this,
+            &InfoDialog_Schermvert::on_combobox_selectPOSIZ);
+    connect(ui->pushButton_PULISCIschervert, &QPushButton::clicked, this, &InfoDialog_Schermvert::BottonePULISCI);
+    connect(ui->pushButton_CALCOLAGTOTschervert, &QPushButton::clicked, this, &InfoDialog_Schermvert::BottoneCALCOLA);
+    connect(ui->pushButton_SALVAESCIschervert, &QPushButton::clicked, this, &InfoDialog_Schermvert::BottoneESCI);
+    connect(ui->pushButton_REPORTschervert, &QPushButton::clicked, this, &InfoDialog_Schermvert::BottoneREPORT);
+}
+
+InfoDialog_Schermvert::~InfoDialog_Schermvert() = default;
+
+void InfoDialog_Schermvert::imposta_tipo_vetro(const QString &tipoVetro)
+{
+    ui->lineEdit_tipodivetroschermvert->setText(tipoVetro);
+}
+
+QStringList InfoDialog_Schermvert::get_opacitas()
+{
+    return selection_list::readEntries(this, kelvaro::liste::opacita());
+}
+
+std::optional<QString> InfoDialog_Schermvert::get_last_opacitas()
+{
+    return selection_list::readLastEntry(this, kelvaro::liste::opacita());
+}
+
+void InfoDialog_Schermvert::load_opacitas()
+{
+    const QStringList entries = get_opacitas();
+    selection_list::fill(ui->comboBox_opacschervert, entries, get_last_opacitas());
+}
+
+QStringList InfoDialog_Schermvert::get_colori()
+{
+    return selection_list::readEntries(this, kelvaro::liste::colore());
+}
+
+std::optional<QString> InfoDialog_Schermvert::get_last_colori()
+{
+    return selection_list::readLastEntry(this, kelvaro::liste::colore());
+}
+
+void InfoDialog_Schermvert::load_colori()
+{
+    const QStringList entries = get_colori();
+    selection_list::fill(ui->comboBox_coloreschervert, entries, get_last_colori());
+}
+
+QStringList InfoDialog_Schermvert::get_posizioni()
+{
+    return selection_list::readEntries(this, kelvaro::liste::posizione());
+}
+
+std::optional<QString> InfoDialog_Schermvert::get_last_posizioni()
+{
+    return selection_list::readLastEntry(this, kelvaro::liste::posizione());
+}
+
+void InfoDialog_Schermvert::load_posizioni()
+{
+    const QStringList entries = get_posizioni();
+    selection_list::fill(ui->comboBox_posizioneschervert, entries, get_last_posizioni());
+}
+
+void InfoDialog_Schermvert::invalida_risultato()
+{
+    ui->pushButton_REPORTschervert->setEnabled(false);
+    ui->lineEdit_gtotschermvert->clear();
+}
+
+void InfoDialog_Schermvert::on_combobox_selectOPAC(int)
+{
+    invalida_risultato();
+}
+
+void InfoDialog_Schermvert::on_combobox_selectCOLORE(int)
+{
+    invalida_risultato();
+}
+
+void InfoDialog_Schermvert::on_combobox_selectPOSIZ(int)
+{
+    invalida_risultato();
+}
+
+void InfoDialog_Schermvert::BottonePULISCI()
+{
+    ui->comboBox_coloreschervert->setCurrentText(kelvaro::liste::kPlaceholder);
+    ui->comboBox_opacschervert->setCurrentText(kelvaro::liste::kPlaceholder);
+    ui->comboBox_posizioneschervert->setCurrentText(kelvaro::liste::kPlaceholder);
+    invalida_risultato();
+}
+
+void InfoDialog_Schermvert::BottoneCALCOLA()
+{
+    const std::optional<int> indice = sch::indiceVetro(ui->lineEdit_tipodivetroschermvert->text());
+
+    // The connection is closed before anything else is checked.
+    std::optional<kelvaro::db::Rows> rows;
+    {
+        const auto connection = get_db_connection(this);
+        if (!connection)
+            return;
+        auto letti = connection->query(sch::kQueryUgG);
+        if (!letti) {
+            QMessageBox::critical(this, QStringLiteral("Errore Query"),
+                                  QStringLiteral("Impossibile leggere i dati da TABVETROPARAM: %1")
+                                      .arg(letti.error().detail));
+            return;
+        }
+        rows = std::move(letti).value();
+    }
+    const auto righe = sch::parametriVetro(*rows);
+    if (!righe) {
+        if (righe.error().kind == kelvaro::ErrorKind::NotFound)
+            QMessageBox::critical(this, QStringLiteral("Errore Database"), righe.error().detail);
+        else
+            QMessageBox::critical(this, QStringLiteral("Errore Dati Database"), righe.error().detail);
+        return;
+    }
+    if (!indice || *indice >= righe->size()) {
+        QMessageBox::warning(this, QStringLiteral("Errore Vetro"),
+                             QStringLiteral("Tipo di vetro non riconosciuto o dati non trovati nel database."));
+        return;
+    }
+
+    const QString opacita = ui->comboBox_opacschervert->currentText();
+    const QString colore = ui->comboBox_coloreschervert->currentText();
+    const QString posizione = ui->comboBox_posizioneschervert->currentText();
+    if (opacita == kelvaro::liste::kPlaceholder || colore == kelvaro::liste::kPlaceholder
+        || posizione == kelvaro::liste::kPlaceholder) {
+        QMessageBox::information(this, QStringLiteral("Attenzione"), QStringLiteral("Mancano alcune selezioni"));
+        return;
+    }
+
+    const auto gtot = sch::gtotParallelo(righe->at(*indice), opacita, colore, posizione);
+    if (!gtot) {
+        if (gtot.error().kind == kelvaro::ErrorKind::DivisionByZero)
+            QMessageBox::critical(this, QStringLiteral("Errore di Calcolo"), gtot.error().detail);
+        else
+            QMessageBox::warning(this, QStringLiteral("Attenzione"), gtot.error().detail);
+        return;
+    }
+    ui->lineEdit_gtotschermvert->setText(kelvaro::formatFixed2(*gtot));
+    ui->pushButton_REPORTschervert->setEnabled(true);
+}
+
+void InfoDialog_Schermvert::BottoneESCI()
+{
+    const QString risultato = ui->lineEdit_gtotschermvert->text();
+    if (risultato.trimmed().isEmpty()) {
+        reject();
+        return;
+    }
+    target_line_edit_principale.setText(risultato);
+    accept();
+}
+
+void InfoDialog_Schermvert::BottoneREPORT()
+{
+    ScreenReportValues values;
+    values.opacita = ui->comboBox_opacschervert->currentText();
+    values.colore = ui->comboBox_coloreschervert->currentText();
+    values.posizione = ui->comboBox_posizioneschervert->currentText();
+    values.gtot = ui->lineEdit_gtotschermvert->text();
+    values.vetro = ui->lineEdit_tipodivetroschermvert->text();
+    salva_report_schermatura(this, ScreenReportKind::Parallela, values);
+}

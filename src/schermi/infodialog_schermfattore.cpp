@@ -1,0 +1,121 @@
+#include "schermi/infodialog_schermfattore.h"
+
+#include "numbers.h"
+#include "schermature.h"
+#include "schermi/schermature_vetro.h"
+#include "comuni/selectionlist.h"
+#include "comuni/windowicon.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace sch = kelvaro::schermature;
+
+InfoDialog_SchermFattore::InfoDialog_SchermFattore(QLineEdit &target, QWidget *parent)
+    : QDialog(parent), target_line_edit_principale(target)
+{
+}
+
+void InfoDialog_SchermFattore::prepara(const Widgets &widgets, const QString &titolo)
+{
+    m_widgets = widgets;
+    setWindowTitle(titolo);
+    if (const QIcon icon = kelvaroWindowIcon(); !icon.isNull())
+        setWindowIcon(icon);
+
+    // Filled before the reactions are connected, so the preselection invalidates nothing.
+    load_opacitas();
+
+    connect(m_widgets.opacita, &QComboBox::currentIndexChanged, this, &InfoDialog_SchermFattore::on_combobox_selectOPAC);
+    connect(m_widgets.pulisci, &QPushButton::clicked, this, &InfoDialog_SchermFattore::BottonePULISCI);
+    connect(m_widgets.esci, &QPushButton::clicked, this, &InfoDialog_SchermFattore::BottoneESCI);
+    connect(m_widgets.calcola, &QPushButton::clicked, this, &InfoDialog_SchermFattore::BottoneCALCOLA);
+    connect(m_widgets.report, &QPushButton::clicked, this, &InfoDialog_SchermFattore::BottoneREPORT);
+}
+
+void InfoDialog_SchermFattore::imposta_vetro_esposizione(const QString &tipoVetro, const QString &esposizione)
+{
+    m_widgets.vetro->setText(tipoVetro);
+    m_widgets.esposizione->setText(esposizione);
+}
+
+QStringList InfoDialog_SchermFattore::get_opacitas()
+{
+    return selection_list::readEntries(this, kelvaro::liste::opacitaInclinate());
+}
+
+std::optional<QString> InfoDialog_SchermFattore::get_last_opacitas()
+{
+    return selection_list::readLastEntry(this, kelvaro::liste::opacitaInclinate());
+}
+
+void InfoDialog_SchermFattore::load_opacitas()
+{
+    const QStringList entries = get_opacitas();
+    selection_list::fill(m_widgets.opacita, entries, get_last_opacitas());
+}
+
+void InfoDialog_SchermFattore::on_combobox_selectOPAC(int)
+{
+    m_widgets.report->setEnabled(false);
+    m_widgets.risultato->clear();
+}
+
+void InfoDialog_SchermFattore::BottonePULISCI()
+{
+    m_widgets.opacita->setCurrentText(kelvaro::liste::kPlaceholder);
+    m_widgets.risultato->clear();
+    m_widgets.report->setEnabled(false);
+}
+
+void InfoDialog_SchermFattore::BottoneCALCOLA()
+{
+    const QString tipoVetro = m_widgets.vetro->text();
+    const int sceltavetro = sch::indiceVetro(tipoVetro).value_or(4);
+
+    const auto valori = leggi_valori_g(this, testoErroreQuery());
+    if (!valori)
+        return;
+    if (sceltavetro >= valori->size()) {
+        QMessageBox::warning(this, QStringLiteral("Errore Dati"), testoRigaMancante(tipoVetro, sceltavetro));
+        return;
+    }
+
+    const QString opacita = m_widgets.opacita->currentText();
+    if (opacita == kelvaro::liste::kPlaceholder) {
+        QMessageBox::information(this, QStringLiteral("Attenzione"),
+                                 QStringLiteral("Seleziona l'opacità della schermatura."));
+        return;
+    }
+
+    const auto risultato = gtot(valori->at(sceltavetro), opacita, m_widgets.esposizione->text());
+    if (!risultato) {
+        QMessageBox::warning(this, QStringLiteral("Attenzione"), risultato.error().detail);
+        return;
+    }
+    m_widgets.risultato->setText(kelvaro::formatFixed2(*risultato));
+    m_widgets.report->setEnabled(true);
+}
+
+void InfoDialog_SchermFattore::BottoneESCI()
+{
+    const QString risultato = m_widgets.risultato->text();
+    if (risultato.trimmed().isEmpty()) {
+        reject();
+        return;
+    }
+    target_line_edit_principale.setText(risultato);
+    accept();
+}
+
+void InfoDialog_SchermFattore::BottoneREPORT()
+{
+    ScreenReportValues values;
+    values.opacita = m_widgets.opacita->currentText();
+    values.esposizione = m_widgets.esposizione->text();
+    values.gtot = m_widgets.risultato->text();
+    values.vetro = m_widgets.vetro->text();
+    salva_report_schermatura(this, tipoReport(), values);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "result.h"
+#include "schermi/screenreport.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <optional>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+// The inclined and the horizontal screen dialogs (simplified factors of UNI EN 14500): g of the
+// glazing times a factor chosen by the screen's opacity (and, for the horizontal screen, the
+// exposure). "SALVA ED ESCI" writes the result into the main window's g_tot field.
+class InfoDialog_SchermFattore : public QDialog {
+    Q_OBJECT
+
+public:
+    struct Widgets {
+        QLineEdit *vetro = nullptr;
+        QLineEdit *esposizione = nullptr;
+        QComboBox *opacita = nullptr;
+        QLineEdit *risultato = nullptr;
+        QPushButton *calcola = nullptr;
+        QPushButton *pulisci = nullptr;
+        QPushButton *report = nullptr;
+        QPushButton *esci = nullptr;
+    };
+
+    // The glazing type and the exposure chosen in the main window, shown in the disabled fields.
+    void imposta_vetro_esposizione(const QString &tipoVetro, const QString &esposizione);
+
+protected:
+    InfoDialog_SchermFattore(QLineEdit &target, QWidget *parent);
+
+    // After the form is built: title, icon, the opacity list, then the reactions.
+    void prepara(const Widgets &widgets, const QString &titolo);
+
+    // What differs between the two screens.
+    virtual QString testoErroreQuery() const = 0; // %1: the database's text
+    virtual QString testoRigaMancante(const QString &tipoVetro, int sceltavetro) const = 0;
+    virtual kelvaro::Result<double> gtot(double g, const QString &opacita, const QString &esposizione) const = 0;
+    virtual ScreenReportKind tipoReport() const = 0;
+
+private:
+    QStringList get_opacitas();
+    std::optional<QString> get_last_opacitas();
+    void load_opacitas();
+
+    void on_combobox_selectOPAC(int index);
+    void BottonePULISCI();
+    void BottoneCALCOLA();
+    void BottoneESCI();
+    void BottoneREPORT();
+
+    Widgets m_widgets;
+    QLineEdit &target_line_edit_principale;
+};

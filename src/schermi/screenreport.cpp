@@ -1,0 +1,50 @@
+#include "schermi/screenreport.h"
+
+#include "reportfile.h"
+#include "report.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+namespace {
+
+struct Variant {
+    QString caption;
+    QString fileName;
+};
+
+Variant variantOf(ScreenReportKind kind)
+{
+    switch (kind) {
+    case ScreenReportKind::Inclinata:
+        return {QStringLiteral("Salva Report Obliquo"), QStringLiteral("/Report_Schermatura_Obliqua.txt")};
+    case ScreenReportKind::Orizzontale:
+        return {QStringLiteral("Salva Report Orizzontale"), QStringLiteral("/Report_Schermatura_Orizzontale.txt")};
+    case ScreenReportKind::Parallela:
+        break;
+    }
+    return {QStringLiteral("Salva Report"), QStringLiteral("/Report_Schermatura_Verticale.txt")};
+}
+
+} // namespace
+
+void salva_report_schermatura(QWidget *dialog, ScreenReportKind kind, const ScreenReportValues &values)
+{
+    const QString stamp = kelvaro::report::takeTimeStamp();
+    const Variant variant = variantOf(kind);
+
+    const QString defaultPath = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + variant.fileName;
+    const QString path = QFileDialog::getSaveFileName(dialog, variant.caption, defaultPath,
+                                                      QStringLiteral("File di testo (*.txt);;Tutti i file (*.*)"));
+    if (path.isEmpty())
+        return;
+
+    if (const auto failure = writeReportFile(path, kelvaro::report::screenReport(kind, values, stamp))) {
+        QMessageBox::critical(dialog, QStringLiteral("Errore di Salvataggio"),
+                              QStringLiteral("Impossibile salvare il file:\n") + *failure);
+        return;
+    }
+    QMessageBox::information(dialog, QStringLiteral("Salvataggio completato"),
+                             QStringLiteral("Report salvato con successo in:\n") + path);
+}

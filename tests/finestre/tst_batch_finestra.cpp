@@ -1,0 +1,172 @@
+// The batch calculator and the main window give the same figures: against the expected results
+// that tests/reference/calcolo_reference.py computes apart from the program, and against the
+// real window filled with the same inputs and CALCOLA pressed.
+#include "fixture.h"
+#include "lotto.h"
+#include "modalcatcher.h"
+#include "comuni/resources.h"
+#include "tst_calcolo_fixture.h"
+#include "ui_widget.h"
+#include "finestra/widget.h"
+
+#include <QApplication>
+#include <QTest>
+
+using namespace kelvaro;
+using namespace kelvaro::batch;
+
+namespace {
+
+const QByteArray kHeader = "provincia;tipo_vetro;esposizione;inclinazione;superficie;eer;gtot;fobh_giu;fobh_lug;"
+                           "fobh_ago;fobv_giu;fobv_lug;fobv_ago;fobo_giu;fobo_lug;fobo_ago\n";
+
+Result<Lotto> runCsv(const QByteArray &bytes)
+{
+    auto table = csv::parse(bytes);
+    if (!table)
+        return table.error();
+    auto connection = db::Connection::open(QStringLiteral("data.sqlite"));
+    if (!connection)
+        return connection.error();
+    auto reference = Riferimento::leggi(*connection);
+    if (!reference)
+        return reference.error();
+    return calcolaLotto(*table, *reference);
+}
+
+QByteArray csvRow(const QStringList &fields)
+{
+    return fields.join(QLatin1Char(';')).toUtf8() + '\n';
+}
+
+} // namespace
+
+class TestBatchFinestra final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void batch_gives_the_reference_figures_data()
+    {
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QString>("reduction");
+        QTest::addColumn<QString>("saving");
+        const QStringList none(9, "1.00");
+        const auto add = [](const char *name, const char *province, int glazing, const char *exposure, const char *tilt,
+                            const char *eer, const char *area, const char *gtot, const QStringList &factors,
+                            const char *reduction, const char *saving) {
+            QStringList fields{province, kFixtureGlazings.at(glazing), exposure, tilt, area, eer, gtot};
+            QTest::newRow(name) << fields + factors << QString(reduction) << QString(saving);
+        };
+        // Computed by tests/reference/calcolo_reference.py from tests/reference/calcolo_fixture.sql.
+        add("horizontal single glazing", "AQ", 0, "P-ORIZZONTALE", "0.00", "3.20", "2.50", "0.35", none, "274.63", "167.35");
+        add("vertical south EER 2.00", "PA", 1, "SUD", "90.00", "2.00", "4.00", "0.20", none, "207.31", "202.13");
+        add("vertical south EER 1.99", "PA", 1, "SUD", "90.00", "1.99", "4.00", "0.20", none, "207.31", "109.39");
+        add("vertical east low-e with overhang", "BZ", 2, "EST", "90.00", "2.80", "1.80", "0.15",
+            {"0.80", "0.82", "0.84", "1.00", "1.00", "1.00", "1.00", "1.00", "1.00"}, "104.99", "73.12");
+        add("vertical west triple with all elements", "AQ", 3, "OVEST", "90.00", "4.10", "3.30", "0.12",
+            {"0.85", "0.87", "0.90", "0.90", "0.91", "0.92", "0.70", "0.95", "0.75"}, "163.23", "77.63");
+        add("vertical south-east below first band", "CT", 0, "SUD-EST", "90.00", "3.00", "6.00", "0.40", none, "448.28",
+            "291.38");
+        add("vertical south-west double", "AQ", 1, "SUD-OVEST", "90.00", "2.50", "2.20", "0.25", none, "197.29", "153.88");
+        add("vertical north", "AQ", 1, "NORD", "90.00", "2.50", "2.20", "0.25", none, "61.08", "47.65");
+        add("tilted south 30", "AQ", 1, "SUD", "30.00", "3.50", "5.00", "0.30", none, "497.44", "277.14");
+        add("tilted south-west 45.50", "BZ", 3, "SUD-OVEST", "45.50", "2.20", "1.25", "0.18", none, "114.10", "101.13");
+        add("tilted east 75 low-e", "PA", 2, "EST", "75.00", "1.50", "3.75", "0.22", none, "304.88", "213.41");
+        add("tilted west 15 single", "CT", 0, "OVEST", "15.00", "6.00", "9.99", "0.45", none, "1200.85", "390.28");
+        add("g_tot above g_gl", "PA", 3, "SUD", "90.00", "2.40", "2.00", "0.70", none, "-26.81", "-21.78");
+        add("g_tot equal to g_gl", "AQ", 3, "SUD", "90.00", "2.40", "2.00", "0.55", none, "0.00", "0.00");
+        add("g_tot equal to g_gl, F a hair below 1", "BZ", 2, "OVEST", "90.00", "2.40", "2.00", "0.63", none, "0.00",
+            "0.00");
+        add("comma in a factor", "AQ", 1, "SUD", "90.00", "2.50", "2.20", "0.25",
+            {"0,80", "0.80", "0.80", "1.00", "1.00", "1.00", "1.00", "1.00", "1.00"}, "89.73", "69.99");
+    }
+    void batch_gives_the_reference_figures()
+    {
+        QFETCH(QStringList, fields);
+        QFETCH(QString, reduction);
+        QFETCH(QString, saving);
+        FixtureDir dir;
+        dir.writeDatabase(calcoloFixtureSql());
+        const auto lotto = runCsv(kHeader + csvRow(fields));
+        QVERIFY2(lotto.ok(), qPrintable(lotto.ok() ? QString() : lotto.error().detail));
+        const EsitoRiga &row = lotto->righe.first();
+        QVERIFY2(row.ok(), qPrintable(row.errore));
+        QCOMPARE(row.risultato->reductionText, reduction);
+        QCOMPARE(row.risultato->savingText, saving);
+    }
+
+    // The window filled as a user fills it; the batch row written as a technician may write it.
+    void window_and_batch_agree_data()
+    {
+        QTest::addColumn<QString>("province");
+        QTest::addColumn<int>("glazing");
+        QTest::addColumn<QString>("exposure");
+        QTest::addColumn<QString>("tilt");
+        QTest::addColumn<QString>("eer");
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<QString>("gtot");
+        QTest::addColumn<QByteArray>("row");
+        QTest::newRow("horizontal") << "CT" << 1 << "P-ORIZZONTALE" << "0.00" << "2.75" << "3.10" << "0.42"
+                                    << QByteArray("ct;Vetro doppio chiaro;p-orizzontale;0;3,1;2,75;0,42");
+        QTest::newRow("vertical south-east") << "BZ" << 0 << "SUD-EST" << "90.00" << "3.30" << "1.45" << "0.18"
+                                             << QByteArray("BZ;Vetro singolo chiaro;SUD-EST;90;1.45;3.3;.18");
+        QTest::newRow("tilted west 62.5") << "PA" << 3 << "OVEST" << "62.50" << "1.80" << "7.20" << "0.66"
+                                          << QByteArray("PA;Triplo vetro con rivestimento a bassa emissività;OVEST;"
+                                                        "62,5;7,2;1,8;0,66");
+    }
+    void window_and_batch_agree()
+    {
+        QFETCH(QString, province);
+        QFETCH(int, glazing);
+        QFETCH(QString, exposure);
+        QFETCH(QString, tilt);
+        QFETCH(QString, eer);
+        QFETCH(QString, area);
+        QFETCH(QString, gtot);
+        QFETCH(QByteArray, row);
+
+        FixtureDir dir;
+        dir.writeDatabase(calcoloFixtureSql());
+        ModalCatcher catcher;
+        Widget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Ui::Widget *ui = window.form();
+        ui->comboBox_Prov->setCurrentText(province);
+        ui->comboBox_tipovetro->setCurrentText(kFixtureGlazings.at(glazing));
+        ui->comboBox_esposizionesupvetr->setCurrentText(exposure);
+        if (tilt != "0.00" && tilt != "90.00") {
+            ui->checkBox_superficieinclinataang->setChecked(true);
+            ui->lineEdit_angolosupinclinata->setText(tilt);
+        }
+        QCOMPARE(ui->lineEdit_angolosupinclinata->text(), tilt);
+        for (auto [field, text] : {std::pair{ui->lineEdit_EER, eer}, std::pair{ui->lineEdit_SUP, area},
+                                   std::pair{ui->lineEdit_gtotmain, gtot}}) {
+            field->clear();
+            QTest::keyClicks(field, text);
+        }
+        QTest::mouseClick(ui->pushButton_CALCOLAMAIN, Qt::LeftButton);
+        ModalCatcher::drainEvents();
+        QVERIFY2(catcher.boxes().isEmpty(), qPrintable(catcher.boxes().value(0).text));
+        QVERIFY(!ui->lineEdit_Risparmio->text().isEmpty());
+
+        const auto lotto = runCsv(kHeader + row + '\n');
+        QVERIFY(lotto.ok());
+        const EsitoRiga &batchRow = lotto->righe.first();
+        QVERIFY2(batchRow.ok(), qPrintable(batchRow.errore));
+        QCOMPARE(batchRow.risultato->savingText, ui->lineEdit_Risparmio->text());
+        QCOMPARE(batchRow.risultato->reductionText, window.riduzioneApportoTermico());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    kelvaro_init_resources();
+    QApplication app(argc, argv);
+    TestBatchFinestra test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_batch_finestra.moc"

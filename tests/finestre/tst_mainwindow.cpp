@@ -1,0 +1,213 @@
+#include "fixture.h"
+#include "modalcatcher.h"
+#include "comuni/resources.h"
+#include "ui_widget.h"
+#include "finestra/widget.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const char *kListsSql = R"sql(
+CREATE TABLE Provincie (PROV TEXT);
+INSERT INTO Provincie VALUES ('MI'), ('RM'), ('Seleziona');
+CREATE TABLE Tipo_vetro ([Tipo di vetro] TEXT);
+INSERT INTO Tipo_vetro VALUES ('Vetro singolo chiaro'), ('Vetro doppio chiaro'),
+  ('Vetro doppio chiaro con rivestimento a bassa emissività'),
+  ('Triplo vetro con rivestimento a bassa emissività'), ('Seleziona');
+CREATE TABLE Esposizione (Esposizione TEXT);
+INSERT INTO Esposizione VALUES ('SUD'), ('EST'), ('P-ORIZZONTALE'), ('Seleziona');
+CREATE TABLE TABLATITUDINE (Sigla TEXT, Latitudine TEXT, Latarrotondata REAL);
+INSERT INTO TABLATITUDINE VALUES ('MI', '45.4642', 45.5), ('RM', '41.8933', 41.9);
+)sql";
+
+} // namespace
+
+class TestMainWindow final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void state_after_construction()
+    {
+        FixtureDir dir;
+        dir.writeDatabase(QString::fromUtf8(kListsSql));
+        ModalCatcher catcher;
+        Widget window;
+        Ui::Widget *ui = window.form();
+
+        QVERIFY(catcher.boxes().isEmpty());
+        QCOMPARE(window.windowTitle(), QStringLiteral("Kelvaro 3.01"));
+        QCOMPARE(ui->comboBox_Prov->currentText(), QStringLiteral("Seleziona"));
+        QCOMPARE(ui->comboBox_tipovetro->currentText(), QStringLiteral("Seleziona"));
+        QCOMPARE(ui->comboBox_tipovetro->currentIndex(), 4);
+        QCOMPARE(ui->comboBox_esposizionesupvetr->currentText(), QStringLiteral("Seleziona"));
+        QVERIFY(ui->lineEdit_Latitudine->text().isEmpty());
+        for (QLineEdit *factor : {ui->lineEdit_GiugnoFobH, ui->lineEdit_LuglioFobH, ui->lineEdit_AgostoFobH,
+                                  ui->lineEdit_GiugnoFobV, ui->lineEdit_LuglioFobV, ui->lineEdit_AgostoFobV,
+                                  ui->lineEdit_GiugnoFobO, ui->lineEdit_LuglioFobO, ui->lineEdit_AgostoFobO})
+            QCOMPARE(factor->text(), QStringLiteral("1.00"));
+        QVERIFY(ui->lineEdit_Risparmio->text().isEmpty());
+        QVERIFY(!ui->pushButton_SALVAMAIN->isEnabled());
+        QVERIFY(ui->radioButton_NOPRESENAAGGOSTR->isChecked());
+        QVERIFY(!ui->radioButton_SIPRESENAAGGOSTR->isChecked());
+        QVERIFY(window.riduzioneApportoTermico().isEmpty());
+
+        // Only these inputs are open at start.
+        const QList<QWidget *> enabled = {ui->comboBox_Prov, ui->comboBox_tipovetro, ui->comboBox_esposizionesupvetr,
+                                          ui->lineEdit_EER, ui->lineEdit_SUP, ui->lineEdit_gtotmain,
+                                          ui->pushButton_schermvert, ui->pushButton_scherminclin,
+                                          ui->pushButton_schermorizz, ui->radioButton_NOPRESENAAGGOSTR,
+                                          ui->pushButton_HELPMAINAGGETTIOSTR, ui->pushButton_CALCOLAMAIN,
+                                          ui->pushButton_PULISCIMAIN};
+        const auto inputs = window.findChildren<QWidget *>();
+        for (QWidget *w : inputs) {
+            if (!qobject_cast<QLineEdit *>(w) && !qobject_cast<QComboBox *>(w) && !qobject_cast<QAbstractButton *>(w))
+                continue;
+            if (w->parentWidget() && qobject_cast<QComboBox *>(w->parentWidget()))
+                continue;
+            QVERIFY2(w->isEnabled() == enabled.contains(w), qPrintable(w->objectName()));
+        }
+    }
+
+    void tooltips_and_button_group()
+    {
+        FixtureDir dir;
+        dir.writeDatabase(QString::fromUtf8(kListsSql));
+        Widget window;
+        Ui::Widget *ui = window.form();
+        const QString screens = QStringLiteral("Per poter utilizzare il tasto compila i campi precedenti tranne gtot");
+        QCOMPARE(ui->pushButton_schermvert->toolTip(), screens);
+        QCOMPARE(ui->pushButton_scherminclin->toolTip(), screens);
+        QCOMPARE(ui->pushButton_schermorizz->toolTip(), screens);
+        QCOMPARE(ui->lineEdit_angolosupinclinata->toolTip(),
+                 QStringLiteral("Inserisci un angolo compreso tra 15 e 75 gradi"));
+        QVERIFY(ui->lineEdit_gtotmain->toolTip().startsWith(
+            QStringLiteral("Inserisci il valore del gtot fornito dal fabbricante.<br>Se non hai")));
+        const QString eer = ui->lineEdit_EER->toolTip();
+        QCOMPARE(eer.count(QStringLiteral("<br>")), 3);
+        QVERIFY(eer.endsWith(QStringLiteral("per la potenza elettrica assorbita.")));
+        QCOMPARE(ui->buttonGroup_PRESAGGOSTR->buttons(),
+                 (QList<QAbstractButton *>{ui->radioButton_SIPRESENAAGGOSTR, ui->radioButton_NOPRESENAAGGOSTR}));
+        QCOMPARE(ui->pushButton_schermvert->text(), QStringLiteral("Schermatura parallela 0° =< β <= 30°"));
+        QCOMPARE(ui->pushButton_scherminclin->text(), QStringLiteral("Schermatura inclinata  30° < β <= 60° "));
+        QCOMPARE(ui->pushButton_schermorizz->text(), QStringLiteral("Schermatura orizzonatale 60° < β <= 90° "));
+        QCOMPARE(ui->label_risparmioenergetico->text(),
+                 QStringLiteral("Risparmio di energia primaria non rinovvabile [kWh/anno]:"));
+        QCOMPARE(window.size(), QSize(891, 790));
+    }
+
+    void every_input_has_an_accessible_name()
+    {
+        FixtureDir dir;
+        dir.writeDatabase(QString::fromUtf8(kListsSql));
+        Widget window;
+        for (QWidget *w : window.findChildren<QWidget *>()) {
+            if (!qobject_cast<QLineEdit *>(w) && !qobject_cast<QComboBox *>(w) && !qobject_cast<QAbstractButton *>(w))
+                continue;
+            if (w->parentWidget() && qobject_cast<QComboBox *>(w->parentWidget()))
+                continue;
+            QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+        }
+    }
+
+    void tab_order_follows_reading_order()
+    {
+        FixtureDir dir;
+        dir.writeDatabase(QString::fromUtf8(kListsSql));
+        Widget window;
+        Ui::Widget *ui = window.form();
+        const QList<QWidget *> expected = {ui->comboBox_Prov, ui->lineEdit_Latitudine, ui->lineEdit_EER,
+                                           ui->lineEdit_SUP, ui->comboBox_tipovetro,
+                                           ui->comboBox_esposizionesupvetr};
+        QWidget *w = expected.first();
+        for (int i = 1; i < expected.size(); ++i) {
+            w = w->nextInFocusChain();
+            while (w->focusPolicy() == Qt::NoFocus && !expected.contains(w))
+                w = w->nextInFocusChain();
+            QCOMPARE(w->objectName(), expected.at(i)->objectName());
+        }
+    }
+
+    // With the bundled database, returning to the placeholder empties the latitude silently.
+    void pulisci_on_the_reference_database_shows_no_message()
+    {
+        FixtureDir dir;
+        dir.copyReferenceDatabase();
+        ModalCatcher catcher;
+        Widget window;
+        Ui::Widget *ui = window.form();
+        ui->comboBox_Prov->setCurrentText(QStringLiteral("MI"));
+        QCOMPARE(ui->lineEdit_Latitudine->text(), QStringLiteral("45.4642"));
+        QTest::mouseClick(ui->pushButton_PULISCIMAIN, Qt::LeftButton);
+        ModalCatcher::drainEvents();
+        QCOMPARE(ui->comboBox_Prov->currentText(), QStringLiteral("Seleziona"));
+        QVERIFY(ui->lineEdit_Latitudine->text().isEmpty());
+        QVERIFY2(catcher.boxes().isEmpty(), qPrintable(catcher.boxes().value(0).text));
+    }
+
+    void every_picture_loads_with_its_size_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QSize>("size");
+        const QString base = QStringLiteral(":/Kelvaroresource/images/");
+        QTest::newRow("Calculator") << base + "Calculator.png" << QSize(256, 256);
+        QTest::newRow("Broom") << base + "Broom.png" << QSize(256, 256);
+        QTest::newRow("Help") << base + "Help.png" << QSize(48, 48);
+        QTest::newRow("salva") << base + "salva.png" << QSize(225, 225);
+        QTest::newRow("esci") << base + "esci.png" << QSize(225, 225);
+        QTest::newRow("orvida") << base + "orvida.png" << QSize(150, 69);
+        QTest::newRow("angolo schermatura") << base + "angolo schermatura.gif" << QSize(344, 425);
+        QTest::newRow("aggetto orizzontale") << base + "aggetto orizzontale.jpg" << QSize(483, 756);
+        QTest::newRow("aggettoverticale") << base + "aggettoverticale.jpg" << QSize(850, 350);
+        QTest::newRow("ostruzione angolo") << base + "ostruzione angolo.jpg" << QSize(1135, 912);
+        QTest::newRow("parallela") << base + "parallela.png" << QSize(197, 256);
+        QTest::newRow("inclinata") << base + "inclinata.png" << QSize(423, 723);
+        QTest::newRow("orrizontale scelta") << base + "orrizontale scelta.jpg" << QSize(225, 225);
+        QTest::newRow("app_icon") << base + "app_icon.png" << QSize(900, 640);
+    }
+    void every_picture_loads_with_its_size()
+    {
+        QFETCH(QString, path);
+        QFETCH(QSize, size);
+        QImageReader reader(path);
+        const QImage image = reader.read();
+        QVERIFY2(!image.isNull(), qPrintable(path + QStringLiteral(": ") + reader.errorString()));
+        QCOMPARE(image.size(), size);
+    }
+
+    void missing_icon_file_leaves_the_default_icon()
+    {
+        FixtureDir dir; // no app_icon.png here
+        dir.writeDatabase(QString::fromUtf8(kListsSql));
+        ModalCatcher catcher;
+        Widget window;
+        QVERIFY(catcher.boxes().isEmpty());
+        QVERIFY(!window.testAttribute(Qt::WA_SetWindowIcon));
+    }
+
+    void icon_file_in_working_directory_is_used()
+    {
+        FixtureDir dir;
+        dir.writeDatabase(QString::fromUtf8(kListsSql));
+        QImage(16, 16, QImage::Format_ARGB32).save(dir.filePath(QStringLiteral("app_icon.png")));
+        Widget window;
+        QVERIFY(window.testAttribute(Qt::WA_SetWindowIcon));
+        QVERIFY(!window.windowIcon().isNull());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    kelvaro_init_resources();
+    QApplication app(argc, argv);
+    TestMainWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mainwindow.moc"
