@@ -240,13 +240,9 @@ int esegui(const QStringList &argomenti, QIODevice &standardOutput, QIODevice &s
         return Fallita;
     }
 
-    if (!QFileInfo::exists(o.database)) {
-        errore(QStringLiteral("Il database '%1' non esiste.").arg(o.database));
-        return Fallita;
-    }
-    auto connessione = db::Connection::open(o.database);
+    auto connessione = db::openReference(o.database);
     if (!connessione) {
-        errore(QStringLiteral("Errore di connessione al database:\n%1").arg(connessione.error().detail));
+        errore(connessione.error().detail);
         return Fallita;
     }
     auto riferimento = Riferimento::leggi(*connessione);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database.h"
 #include "result.h"
 
 #include <QIODevice>
@@ -12,7 +13,7 @@ namespace kelvaro::batch {
 struct Opzioni {
     QString ingresso;                                // the CSV file, "-" for standard input
     QString uscita;                                  // empty: standard output
-    QString database = QStringLiteral("data.sqlite"); // in the working directory, as the window
+    QString database = db::kReferencePath;        // in the working directory, as the window
     QString cartellaReport;                          // empty: no reports
     bool json = false;
     bool dettagli = false;

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace kelvaro::db {
@@ -93,6 +94,17 @@ Result<Rows> Connection::query(const QString &sql, const std::optional<QString> 
     } catch (const std::exception &e) {
         return makeError(ErrorKind::Database, QString::fromUtf8(e.what()));
     }
+}
+
+Result<Connection> openReference(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return makeError(ErrorKind::NotFound, QStringLiteral("Il database '%1' non esiste.").arg(path));
+    auto connection = Connection::open(path);
+    if (!connection)
+        return makeError(ErrorKind::Database,
+                         QStringLiteral("Errore di connessione al database:\n%1").arg(connection.error().detail));
+    return connection;
 }
 
 bool isNull(const Value &value)

@@ -40,6 +40,15 @@ private:
     std::unique_ptr<SQLite::Database> m_database;
 };
 
+// The reference database of the programs: data.sqlite in the working directory.
+inline const QString kReferencePath = QStringLiteral("data.sqlite");
+
+// Opens the reference database as every program of Kelvaro does, read-only. A file that is not
+// there is a NotFound error, a failed opening a Database error; the detail is the text shown to
+// the user ("Il database '…' non esiste.", "Errore di connessione al database:" and SQLite's
+// reason on the next line).
+Result<Connection> openReference(const QString &path);
+
 // A stored value as a number: INTEGER and REAL unchanged, TEXT only when it reads as a decimal
 // number with a point ("0.35", surrounding blanks allowed). NULL, empty text and a decimal comma
 // are conversion failures.
