@@ -13,7 +13,7 @@ InfoDialog_Aggoriz::InfoDialog_Aggoriz(QLineEdit *campoAngolo, QCheckBox *checkB
              ui->pushButton_CALCOLAAngoloAGGoriz,
              ui->pushButton_PULISCIAggoriz,
              ui->pushButton_GuidaAggoriz},
-            QStringLiteral("Aggetto orizzontale"), 60.0, 100.0);
+            QStringLiteral("Aggetto orizzontale"), 60.0, kelvaro::campi::catetoAdiacente());
     collegaEsci(ui->pushButton_SALVAESCI_Aggoriz);
 }
 

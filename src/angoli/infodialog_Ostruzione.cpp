@@ -13,7 +13,7 @@ InfoDialog_Ostruzione::InfoDialog_Ostruzione(QLineEdit *campoAngolo, QCheckBox *
              ui->pushButton_CALCOLAAngoloOstruzione,
              ui->pushButton_PULISCIOstruzione,
              ui->pushButton_GuidaOstruzione},
-            QStringLiteral("Ostruzione"), 40.0, 100.0);
+            QStringLiteral("Ostruzione"), 40.0, kelvaro::campi::catetoAdiacente());
     collegaEsci(ui->pushButton_SALVAESCI_Ostruzione);
 }
 

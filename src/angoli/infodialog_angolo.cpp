@@ -12,22 +12,15 @@
 
 #include <cstdio>
 
-namespace {
-
-// A leg: more than 0 and at most 1000 on leaving it; the validator stops typing above top.
-DecimalFieldGuard::Settings impostazioniCateto(double validatorTop)
-{
-    return {0.0, validatorTop, {0.0, false, 1000.0, true}, QStringLiteral("Il valore deve essere maggiore di 0"),
-            QStringLiteral("Errore di inserimento"), true};
-}
-
-} // namespace
-
 InfoDialog_Angolo::InfoDialog_Angolo(QWidget *parent) : QDialog(parent) {}
 
-InfoDialog_Angolo::~InfoDialog_Angolo() = default;
+InfoDialog_Angolo::~InfoDialog_Angolo()
+{
+    DecimalFieldGuard::releaseAll(this);
+}
 
-void InfoDialog_Angolo::prepara(const Widgets &widgets, const QString &titolo, double limite, double adiacenteTop)
+void InfoDialog_Angolo::prepara(const Widgets &widgets, const QString &titolo, double limite,
+                                const kelvaro::campi::CampoDecimale &adiacente)
 {
     m_widgets = widgets;
     m_limite = limite;
@@ -36,38 +29,17 @@ void InfoDialog_Angolo::prepara(const Widgets &widgets, const QString &titolo, d
         setWindowIcon(icon);
     m_widgets.immagine->setToolTip(QStringLiteral("Ricorda di valutare i cateti <br>dal baricentro della superficie vetrata."));
 
-    m_guardCATOPP = std::make_unique<DecimalFieldGuard>(m_widgets.opposto, this, impostazioniCateto(100.0));
-    m_guardCATAD = std::make_unique<DecimalFieldGuard>(m_widgets.adiacente, this, impostazioniCateto(adiacenteTop));
     // Any change of a leg, and every check of it, throws the computed angle away.
     QLineEdit *angolo = m_widgets.angolo;
-    for (DecimalFieldGuard *guard : {m_guardCATOPP.get(), m_guardCATAD.get()}) {
+    for (auto *guard : {new DecimalFieldGuard(m_widgets.opposto, kelvaro::campi::catetoOpposto()),
+                        new DecimalFieldGuard(m_widgets.adiacente, adiacente)}) {
         guard->setTextChangeEffects([angolo] { angolo->clear(); });
         guard->setBeforeCheck([angolo] { angolo->clear(); });
     }
-    m_guardCATOPP->setErrorRoutine([this](const QString &message) { show_errorCATOPP(message); });
-    m_guardCATAD->setErrorRoutine([this](const QString &message) { show_errorCATAD(message); });
-    m_guardCATOPP->install();
-    m_guardCATAD->install();
-
-    connect(m_widgets.opposto, &QLineEdit::textChanged, this, &InfoDialog_Angolo::replace_commas_in_textCATOPP);
-    connect(m_widgets.opposto, &QLineEdit::editingFinished, this, &InfoDialog_Angolo::check_inputCATOPP);
-    connect(m_widgets.opposto, &QLineEdit::returnPressed, this, &InfoDialog_Angolo::check_inputCATOPP);
-    connect(m_widgets.adiacente, &QLineEdit::textChanged, this, &InfoDialog_Angolo::replace_commas_in_textCATAD);
-    connect(m_widgets.adiacente, &QLineEdit::editingFinished, this, &InfoDialog_Angolo::check_inputCATAD);
-    connect(m_widgets.adiacente, &QLineEdit::returnPressed, this, &InfoDialog_Angolo::check_inputCATAD);
 
     connect(m_widgets.pulisci, &QPushButton::clicked, this, &InfoDialog_Angolo::BottonePULISCI);
     connect(m_widgets.guida, &QPushButton::clicked, this, &InfoDialog_Angolo::BottoneHELP);
     connect(m_widgets.calcola, &QPushButton::clicked, this, &InfoDialog_Angolo::BottoneCALCOLO);
-}
-
-bool InfoDialog_Angolo::eventFilter(QObject *watched, QEvent *event)
-{
-    for (DecimalFieldGuard *guard : {m_guardCATOPP.get(), m_guardCATAD.get()}) {
-        if (guard && watched == guard->field() && guard->filterEvent(watched, event))
-            return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void InfoDialog_Angolo::BottoneCALCOLO()
@@ -120,13 +92,6 @@ void InfoDialog_Angolo::BottoneHELP()
                        "In caso di presenza di più aggetti od ostruzioni della stessa tipologia, si considera solo quello "
                        "che determina l’angolo maggiore o comunque quello che per esposizione incide maggiormente."));
 }
-
-void InfoDialog_Angolo::replace_commas_in_textCATOPP(const QString &text) { m_guardCATOPP->replaceCommas(text); }
-void InfoDialog_Angolo::check_inputCATOPP() { m_guardCATOPP->check(); }
-void InfoDialog_Angolo::show_errorCATOPP(const QString &message) { m_guardCATOPP->showError(message); }
-void InfoDialog_Angolo::replace_commas_in_textCATAD(const QString &text) { m_guardCATAD->replaceCommas(text); }
-void InfoDialog_Angolo::check_inputCATAD() { m_guardCATAD->check(); }
-void InfoDialog_Angolo::show_errorCATAD(const QString &message) { m_guardCATAD->showError(message); }
 
 InfoDialog_AngoloElemento::InfoDialog_AngoloElemento(QLineEdit *campoAngolo, QCheckBox *checkBox, QWidget *parent)
     : InfoDialog_Angolo(parent), m_campoAngolo(campoAngolo), m_checkBox(checkBox)

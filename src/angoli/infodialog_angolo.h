@@ -5,8 +5,6 @@
 #include <QDialog>
 #include <QPointer>
 
-#include <memory>
-
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -33,11 +31,10 @@ public:
 protected:
     explicit InfoDialog_Angolo(QWidget *parent);
 
-    // After the form is built: title, icon, the picture's tooltip, the legs' guards (the adjacent
-    // leg's validator stops typing above adiacenteTop) and the CALCOLA, PULISCI, GUIDA buttons.
-    void prepara(const Widgets &widgets, const QString &titolo, double limite, double adiacenteTop);
-
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // After the form is built: title, icon, the picture's tooltip, the legs' guards and the
+    // CALCOLA, PULISCI, GUIDA buttons.
+    void prepara(const Widgets &widgets, const QString &titolo, double limite,
+                 const kelvaro::campi::CampoDecimale &adiacente);
 
     virtual void BottoneCALCOLO();
     virtual void BottonePULISCI();
@@ -46,17 +43,8 @@ protected:
     const Widgets &widgets() const { return m_widgets; }
 
 private:
-    void replace_commas_in_textCATOPP(const QString &text);
-    void check_inputCATOPP();
-    void show_errorCATOPP(const QString &message);
-    void replace_commas_in_textCATAD(const QString &text);
-    void check_inputCATAD();
-    void show_errorCATAD(const QString &message);
-
     Widgets m_widgets;
     double m_limite = 0.0;
-    std::unique_ptr<DecimalFieldGuard> m_guardCATOPP;
-    std::unique_ptr<DecimalFieldGuard> m_guardCATAD;
 };
 
 // An angle dialog that returns its angle itself: the overhang and the obstruction. Confirming

@@ -1,5 +1,6 @@
 #include "lotto.h"
 
+#include "campi.h"
 #include "liste.h"
 #include "numbers.h"
 
@@ -118,15 +119,14 @@ public:
         return Numero{*letto, formatFixed2(*letto)};
     }
 
-    std::optional<Numero> numeroTra(Colonna c, double minimo, bool minimoIncluso, double massimo,
-                                    const QString &messaggio)
+    // A number in the range of the window's field of the same input.
+    std::optional<Numero> numeroIn(Colonna c, const DecimalRange &intervallo)
     {
         auto n = numero(c);
         if (!n)
             return std::nullopt;
-        const bool sotto = minimoIncluso ? n->valore < minimo : n->valore <= minimo;
-        if (sotto || n->valore > massimo) {
-            errore(c, messaggio);
+        if (!intervallo.contains(n->valore)) {
+            errore(c, QStringLiteral("il valore deve essere ") + campi::descrizioneIntervallo(intervallo));
             return std::nullopt;
         }
         return n;
@@ -428,8 +428,7 @@ EsitoRiga calcolaRiga(const csv::Record &record, const Intestazione &intestazion
                              QStringLiteral("0.00 vale solo per l'esposizione P-ORIZZONTALE"));
             inclinazione.reset();
         } else if (!orizzontale && testo != liste::kVerticalTilt
-                   && (inclinazione->valore < calcolo::kInclinedTiltMin
-                       || inclinazione->valore > calcolo::kInclinedTiltMax)) {
+                   && !campi::inclinazione().accettato.contains(inclinazione->valore)) {
             controllo.errore(Colonna::Inclinazione,
                              QStringLiteral("deve essere 90.00 oppure compresa tra 15 e 75"));
             inclinazione.reset();
@@ -441,11 +440,9 @@ EsitoRiga calcolaRiga(const csv::Record &record, const Intestazione &intestazion
     }
     const bool verticale = inclinazione && form.tilt == liste::kVerticalTilt;
 
-    if (const auto superficie = controllo.numeroTra(Colonna::Superficie, 0.0, false, 100.0,
-                                                    QStringLiteral("il valore deve essere maggiore di 0 e al massimo 100")))
+    if (const auto superficie = controllo.numeroIn(Colonna::Superficie, campi::superficie().accettato))
         form.area = superficie->testo;
-    if (const auto eer = controllo.numeroTra(Colonna::Eer, 0.6, true, 8.0,
-                                             QStringLiteral("il valore deve essere compreso tra 0.6 e 8")))
+    if (const auto eer = controllo.numeroIn(Colonna::Eer, campi::eer().accettato))
         form.eer = eer->testo;
 
     // Fixed shading elements can be declared on a vertical surface only, as in the form.
@@ -454,7 +451,7 @@ EsitoRiga calcolaRiga(const csv::Record &record, const Intestazione &intestazion
     for (int e = 0; e < 3; ++e) {
         for (int m = 0; m < 3; ++m) {
             const Colonna c = Colonna(int(Colonna::FobhGiu) + e * 3 + m);
-            const auto f = controllo.numeroTra(c, 0.0, true, 1.0, QStringLiteral("il valore deve essere compreso tra 0 e 1"));
+            const auto f = controllo.numeroIn(c, campi::kFattoreOmbreggiatura);
             if (!f)
                 continue;
             if (f->testo != kUnoVirgolaZero) {
@@ -481,8 +478,7 @@ EsitoRiga calcolaRiga(const csv::Record &record, const Intestazione &intestazion
             if (!controllo.vuoto(c))
                 controllo.errore(c, QStringLiteral("indicare anche la colonna schermatura"));
         }
-        if (const auto gtot = controllo.numeroTra(Colonna::Gtot, 0.0, false, 0.7,
-                                                  QStringLiteral("il valore deve essere maggiore di 0 e al massimo 0.7")))
+        if (const auto gtot = controllo.numeroIn(Colonna::Gtot, campi::gtot().accettato))
             form.gtot = gtot->testo;
     } else if (!controllo.vuoto(Colonna::Gtot)) {
         controllo.errore(Colonna::Gtot, QStringLiteral("indicare gtot oppure la schermatura, non entrambi"));

@@ -3,35 +3,33 @@
 #include <QDoubleValidator>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QSignalBlocker>
 
-DecimalFieldGuard::DecimalFieldGuard(QLineEdit *field, QWidget *owner, Settings settings)
-    : m_field(field), m_owner(owner), m_settings(std::move(settings))
+DecimalFieldGuard::DecimalFieldGuard(QLineEdit *field, const kelvaro::campi::CampoDecimale &campo)
+    : QObject(field), m_field(field), m_campo(campo)
 {
-}
-
-DecimalFieldGuard::~DecimalFieldGuard()
-{
-    if (m_field && m_owner) {
-        m_field->removeEventFilter(m_owner);
-        QObject::disconnect(m_field, nullptr, m_owner, nullptr);
-    }
-}
-
-void DecimalFieldGuard::install()
-{
-    auto *validator = new QDoubleValidator(m_settings.validatorBottom, m_settings.validatorTop, 2, m_owner);
+    setObjectName(campo.suffisso);
+    auto *validator = new QDoubleValidator(campo.tipoMinimo, campo.tipoMassimo, 2, field->window());
     validator->setNotation(QDoubleValidator::StandardNotation);
     validator->setLocale(QLocale::c());
-    m_field->setValidator(validator);
-    if (m_settings.coveredByFilter)
-        m_field->installEventFilter(m_owner);
+    field->setValidator(validator);
+    if (campo.filtro)
+        field->installEventFilter(this);
+    connect(field, &QLineEdit::textChanged, this, &DecimalFieldGuard::replace_commas_in_text);
+    connect(field, &QLineEdit::editingFinished, this, &DecimalFieldGuard::check_input);
+    connect(field, &QLineEdit::returnPressed, this, &DecimalFieldGuard::check_input);
 }
 
-void DecimalFieldGuard::replaceCommas(const QString &text)
+void DecimalFieldGuard::releaseAll(QWidget *owner)
+{
+    const auto guards = owner->findChildren<DecimalFieldGuard *>();
+    for (DecimalFieldGuard *guard : guards)
+        delete guard;
+}
+
+void DecimalFieldGuard::replace_commas_in_text(const QString &text)
 {
     if (m_effects)
         m_effects();
@@ -47,26 +45,20 @@ void DecimalFieldGuard::replaceCommas(const QString &text)
     m_field->setCursorPosition(std::min(cursor, int(m_field->text().size())));
 }
 
-void DecimalFieldGuard::check()
+void DecimalFieldGuard::check_input()
 {
     if (m_beforeCheck)
         m_beforeCheck();
-    const auto result = kelvaro::checkDecimalField(m_field->text(), m_settings.accepted);
+    const auto result = kelvaro::checkDecimalField(m_field->text(), m_campo.accettato);
     using Outcome = kelvaro::DecimalCheck::Outcome;
-    const auto report = [this](const QString &message) {
-        if (m_errorRoutine)
-            m_errorRoutine(message);
-        else
-            showError(message);
-    };
     switch (result.outcome) {
     case Outcome::Empty:
         return;
     case Outcome::NotANumber:
-        report(kelvaro::kNotANumberMessage);
+        show_error(kelvaro::kNotANumberMessage);
         return;
     case Outcome::OutOfRange:
-        report(m_settings.outOfRangeMessage);
+        show_error(m_campo.fuoriIntervallo);
         return;
     case Outcome::Accepted:
         if (m_field->text() != result.text)
@@ -75,27 +67,27 @@ void DecimalFieldGuard::check()
     }
 }
 
-void DecimalFieldGuard::showError(const QString &message)
+void DecimalFieldGuard::show_error(const QString &message)
 {
     // Emptied before the box opens: the focus loss the box causes then finds nothing to check.
     m_field->clear();
-    QMessageBox box(QMessageBox::Warning, m_settings.title, message, QMessageBox::Ok, m_owner);
+    QMessageBox box(QMessageBox::Warning, m_campo.titolo, message, QMessageBox::Ok, m_field->window());
     box.exec();
     m_field->setFocus();
 }
 
-bool DecimalFieldGuard::filterEvent(QObject *watched, QEvent *event)
+bool DecimalFieldGuard::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_field || !m_settings.coveredByFilter)
-        return false;
-    if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->text() == QLatin1String(",")) {
-            m_field->insert(QStringLiteral("."));
-            return true;
+    if (watched == m_field) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->text() == QLatin1String(",")) {
+                m_field->insert(QStringLiteral("."));
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            check_input();
         }
-    } else if (event->type() == QEvent::FocusOut) {
-        check();
     }
-    return false;
+    return QObject::eventFilter(watched, event);
 }

@@ -1,64 +1,48 @@
 #pragma once
 
-#include "decimalfield.h"
+#include "campi.h"
 
 #include <QLineEdit>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
 
 class QEvent;
-class QObject;
-class QWidget;
 
-// A comma-tolerant, range-tested decimal field of a window or dialog. The owner keeps one guard
-// per field and forwards to it from its own handlers (replace_commas_in_text..., check_input...,
-// show_error...) and from its event filter.
-class DecimalFieldGuard final {
+// A comma-tolerant, range-tested decimal field of a window or dialog. The guard is a child of its
+// field and wires itself to it: it sets the field's validator, watches the field's key presses
+// and focus losses, and answers its textChanged, editingFinished and returnPressed. Its object
+// name is the field's suffix (EER, SUP, CATOPP …).
+class DecimalFieldGuard final : public QObject {
+    Q_OBJECT
+
 public:
-    struct Settings {
-        double validatorBottom = 0.0;
-        double validatorTop = 0.0;
-        kelvaro::DecimalRange accepted;
-        QString outOfRangeMessage;
-        QString title;
-        bool coveredByFilter = true;
-    };
-
-    DecimalFieldGuard(QLineEdit *field, QWidget *owner, Settings settings);
-    // The owner's fields outlive its guards by a moment while the owner is destroyed: a focused
-    // field then still emits editingFinished. The guard cuts the field off from its owner first.
-    ~DecimalFieldGuard();
-    DecimalFieldGuard(const DecimalFieldGuard &) = delete;
-    DecimalFieldGuard &operator=(const DecimalFieldGuard &) = delete;
+    DecimalFieldGuard(QLineEdit *field, const kelvaro::campi::CampoDecimale &campo);
 
     QLineEdit *field() const { return m_field; }
-    const Settings &settings() const { return m_settings; }
+    const kelvaro::campi::CampoDecimale &campo() const { return m_campo; }
 
     // What a change of the field's text throws away (run first, on every change).
     void setTextChangeEffects(std::function<void()> effects) { m_effects = std::move(effects); }
     // Run at the start of every check, before anything else (the dialogs empty their angle).
     void setBeforeCheck(std::function<void()> beforeCheck) { m_beforeCheck = std::move(beforeCheck); }
-    // The owner's error routine; by default showError.
-    void setErrorRoutine(std::function<void(const QString &)> routine) { m_errorRoutine = std::move(routine); }
 
-    // Creates the validator (owned by the owner) and, when covered, installs the owner as the
-    // field's event filter.
-    void install();
+    // The window owning guarded fields calls this first thing in its destructor: its handlers
+    // must not run on a half-destroyed window when a focused field reports its last edit.
+    static void releaseAll(QWidget *owner);
 
-    void replaceCommas(const QString &text);
-    void check();
-    void showError(const QString &message);
+    void replace_commas_in_text(const QString &text);
+    void check_input();
+    void show_error(const QString &message);
 
-    // For the owner's eventFilter: true when the event is consumed.
-    bool filterEvent(QObject *watched, QEvent *event);
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QPointer<QLineEdit> m_field;
-    QPointer<QWidget> m_owner;
-    Settings m_settings;
+    kelvaro::campi::CampoDecimale m_campo;
     std::function<void()> m_effects;
     std::function<void()> m_beforeCheck;
-    std::function<void(const QString &)> m_errorRoutine;
 };

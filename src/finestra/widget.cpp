@@ -53,19 +53,6 @@ Widget::Widget(QWidget *parent)
 
     setup_decimal_fields();
 
-    connect(ui->lineEdit_EER, &QLineEdit::textChanged, this, &Widget::replace_commas_in_textEER);
-    connect(ui->lineEdit_EER, &QLineEdit::editingFinished, this, &Widget::check_inputEER);
-    connect(ui->lineEdit_EER, &QLineEdit::returnPressed, this, &Widget::check_inputEER);
-    connect(ui->lineEdit_SUP, &QLineEdit::textChanged, this, &Widget::replace_commas_in_textSUP);
-    connect(ui->lineEdit_SUP, &QLineEdit::editingFinished, this, &Widget::check_inputSUP);
-    connect(ui->lineEdit_SUP, &QLineEdit::returnPressed, this, &Widget::check_inputSUP);
-    connect(ui->lineEdit_gtotmain, &QLineEdit::textChanged, this, &Widget::replace_commas_in_textGTOTMAIN);
-    connect(ui->lineEdit_gtotmain, &QLineEdit::editingFinished, this, &Widget::check_inputGTOTMAIN);
-    connect(ui->lineEdit_gtotmain, &QLineEdit::returnPressed, this, &Widget::check_inputGTOTMAIN);
-    connect(ui->lineEdit_angolosupinclinata, &QLineEdit::textChanged, this, &Widget::replace_commas_in_textANGINCLIN);
-    connect(ui->lineEdit_angolosupinclinata, &QLineEdit::editingFinished, this, &Widget::check_inputANGINCLIN);
-    connect(ui->lineEdit_angolosupinclinata, &QLineEdit::returnPressed, this, &Widget::check_inputANGINCLIN);
-
     for (QLineEdit *factor : {ui->lineEdit_GiugnoFobH, ui->lineEdit_LuglioFobH, ui->lineEdit_AgostoFobH,
                               ui->lineEdit_GiugnoFobV, ui->lineEdit_LuglioFobV, ui->lineEdit_AgostoFobV,
                               ui->lineEdit_GiugnoFobO, ui->lineEdit_LuglioFobO, ui->lineEdit_AgostoFobO})
@@ -90,13 +77,7 @@ Widget::Widget(QWidget *parent)
     connect(ui->checkBox_ostruz, &QCheckBox::stateChanged, this, &Widget::gestisci_checkBox_ostruz);
 }
 
-Widget::~Widget() = default;
-
-bool Widget::eventFilter(QObject *watched, QEvent *event)
+Widget::~Widget()
 {
-    for (DecimalFieldGuard *guard : {m_guardEER.get(), m_guardSUP.get(), m_guardGTOTMAIN.get()}) {
-        if (guard && watched == guard->field() && guard->filterEvent(watched, event))
-            return true;
-    }
-    return QWidget::eventFilter(watched, event);
+    DecimalFieldGuard::releaseAll(this);
 }

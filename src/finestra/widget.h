@@ -27,9 +27,6 @@ public:
     // The reduction of the summer solar heat gain of the last successful CALCOLA, two decimals.
     const QString &riduzioneApportoTermico() const { return SRisparmioAPPTERMKWHTOT; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     // Selection lists (widget_liste.cpp)
     QStringList get_provinces();
@@ -47,18 +44,6 @@ private:
 
     // Guarded decimal fields (widget_campi.cpp)
     void setup_decimal_fields();
-    void replace_commas_in_textEER(const QString &text);
-    void check_inputEER();
-    void show_errorEER(const QString &message);
-    void replace_commas_in_textSUP(const QString &text);
-    void check_inputSUP();
-    void show_errorSUP(const QString &message);
-    void replace_commas_in_textGTOTMAIN(const QString &text);
-    void check_inputGTOTMAIN();
-    void show_errorGTOTMAIN(const QString &message);
-    void replace_commas_in_textANGINCLIN(const QString &text);
-    void check_inputANGINCLIN();
-    void show_errorANGINCLIN(const QString &message);
     void clear_result();
 
     // Form state rules (widget_regole.cpp)
@@ -96,8 +81,9 @@ private:
 
     std::unique_ptr<Ui::Widget> ui;
     QString SRisparmioAPPTERMKWHTOT;
-    std::unique_ptr<DecimalFieldGuard> m_guardEER;
-    std::unique_ptr<DecimalFieldGuard> m_guardSUP;
-    std::unique_ptr<DecimalFieldGuard> m_guardGTOTMAIN;
-    std::unique_ptr<DecimalFieldGuard> m_guardANGINCLIN;
+    // Children of their fields.
+    DecimalFieldGuard *m_guardEER = nullptr;
+    DecimalFieldGuard *m_guardSUP = nullptr;
+    DecimalFieldGuard *m_guardGTOTMAIN = nullptr;
+    DecimalFieldGuard *m_guardANGINCLIN = nullptr;
 };

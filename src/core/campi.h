@@ -1,0 +1,38 @@
+#pragma once
+
+#include "decimalfield.h"
+
+#include <QString>
+
+// The guarded decimal fields of the windows and the ranges the batch calculator applies to the
+// same inputs: one definition each, read by the window that builds the field and by every row of
+// kelvaro-calcolo.
+namespace kelvaro::campi {
+
+struct CampoDecimale {
+    QString suffisso;         // names the field's handlers in the window: EER, SUP, GTOTMAIN …
+    double tipoMinimo = 0.0;  // what the field's validator lets the user type
+    double tipoMassimo = 0.0;
+    DecimalRange accettato;   // what its check accepts on leaving the field
+    QString fuoriIntervallo;  // the box text for a value outside that range
+    QString titolo;           // the box title
+    bool filtro = true;       // a typed comma and the loss of focus are handled by the guard
+};
+
+const CampoDecimale &eer();
+const CampoDecimale &superficie();
+const CampoDecimale &gtot();
+const CampoDecimale &inclinazione();
+// The two legs of the angle dialogs; the fin's adjacent leg may be typed up to 900.
+const CampoDecimale &catetoOpposto();
+const CampoDecimale &catetoAdiacente();
+const CampoDecimale &catetoAdiacenteAggettoVerticale();
+
+// A monthly shading factor given directly to the batch calculator.
+inline constexpr DecimalRange kFattoreOmbreggiatura{0.0, true, 1.0, true};
+
+// The range in words, after "il valore deve essere": "compreso tra 0.6 e 8" when both ends are
+// included, "maggiore di 0 e al massimo 100" when the low end is not.
+QString descrizioneIntervallo(const DecimalRange &intervallo);
+
+} // namespace kelvaro::campi
