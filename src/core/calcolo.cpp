@@ -1,5 +1,6 @@
 #include "calcolo.h"
 
+#include "latitudine.h"
 #include "liste.h"
 #include "numbers.h"
 #include "schermature.h"
@@ -77,7 +78,7 @@ double conversionFactor(double eer)
 QStringList queries()
 {
     return {
-        liste::kLatarrotondataQuery,
+        latitudine::kQueryArrotondata,
         QStringLiteral("SELECT g From TABVETROPARAM"),
         QStringLiteral("SELECT SUD, EST, OVEST, SE, SO, PORIZZ, SUDI, ESTI, OVESTI, SEI, SOI From TABFsh"),
         QStringLiteral("SELECT SUD, E_O, SE_SO, PORIZZ, SUDI, E_O_I, SE_SO_I From TABFWVETROSINGOLO"),
@@ -169,20 +170,21 @@ Result<Tables> readTables(const db::Connection &connection, const QString &provi
     const QStringList sql = queries();
     Tables tables;
 
-    auto latitudeRows = connection.query(sql.at(0), province);
-    if (!latitudeRows)
-        return latitudeRows.error();
-    const db::Value *latitude = nullptr;
-    if (!latitudeRows->isEmpty() && !latitudeRows->first().isEmpty())
-        latitude = &latitudeRows->first().first();
-    const auto *latitudeText = latitude ? std::get_if<QString>(latitude) : nullptr;
-    if (!latitude || db::isNull(*latitude) || (latitudeText && latitudeText->trimmed().isEmpty()))
+    const auto latitude = latitudine::arrotondata(connection, province);
+    if (!latitude)
+        return latitude.error();
+    using Esito = latitudine::Arrotondata::Esito;
+    switch (latitude->esito) {
+    case Esito::NessunaRiga:
+    case Esito::Vuota:
         return makeError(ErrorKind::NotFound, province);
-    auto phi = db::toNumber(*latitude);
-    if (!phi)
+    case Esito::NonNumerica:
         return makeError(ErrorKind::Conversion,
-                         QStringLiteral("TABLATITUDINE, Latarrotondata di %1: %2").arg(province, phi.error().detail));
-    tables.latitude = *phi;
+                         QStringLiteral("TABLATITUDINE, Latarrotondata di %1: %2").arg(province, latitude->dettaglio));
+    case Esito::Numero:
+        break;
+    }
+    tables.latitude = latitude->gradi;
 
     db::Rows *targets[] = {&tables.glazing, &tables.fsh, &tables.fw[0], &tables.fw[1], &tables.fw[2],
                            &tables.horizontalIrradiation, &tables.diffuseShare, &tables.declination,

@@ -46,13 +46,6 @@ ListSource posizione()
     return source("SELECT Posizione FROM Posizione_scherm", "delle posizioni", "dell’ultima posizione");
 }
 
-std::optional<QString> latitudeText(const db::Rows &rows)
-{
-    if (rows.isEmpty() || rows.first().isEmpty())
-        return std::nullopt;
-    return db::toText(rows.first().first());
-}
-
 QString tiltTextForExposure(const QString &exposure)
 {
     if (exposure == kPlaceholder)

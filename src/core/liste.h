@@ -26,13 +26,6 @@ ListSource opacita();
 ListSource colore();
 ListSource posizione();
 
-// The latitude of a province, looked up by its code: as shown, and rounded for the computations.
-inline const QString kLatitudineQuery = QStringLiteral("SELECT Latitudine FROM TABLATITUDINE WHERE Sigla = ?");
-inline const QString kLatarrotondataQuery = QStringLiteral("SELECT Latarrotondata FROM TABLATITUDINE WHERE Sigla = ?");
-// The text the latitude field shows for the rows of that query: the first row's value as stored
-// (a REAL 45 reads "45.0"), or no value when there is no row.
-std::optional<QString> latitudeText(const db::Rows &rows);
-
 inline const QString kHorizontalExposure = QStringLiteral("P-ORIZZONTALE");
 inline const QString kVerticalTilt = QStringLiteral("90.00");
 inline const QString kHorizontalTilt = QStringLiteral("0.00");

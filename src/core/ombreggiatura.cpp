@@ -1,6 +1,6 @@
 #include "ombreggiatura.h"
 
-#include "liste.h"
+#include "latitudine.h"
 #include "numbers.h"
 
 namespace kelvaro::ombreggiatura {
@@ -176,22 +176,19 @@ Result<std::array<double, 3>> fattoriMensili(const db::Connection &connessione, 
     if (sigla.isEmpty())
         return makeError(ErrorKind::Input, QStringLiteral("Seleziona una provincia (Sigla) da comboBox_Prov."));
 
-    const auto latitudini =
-        connessione.query(liste::kLatarrotondataQuery, sigla);
-    if (!latitudini)
-        return makeError(ErrorKind::Database, latitudini.error().detail);
-    if (latitudini->isEmpty() || latitudini->first().isEmpty())
+    const auto latitudine = latitudine::arrotondata(connessione, sigla);
+    if (!latitudine)
+        return makeError(ErrorKind::Database, latitudine.error().detail);
+    if (latitudine->esito == latitudine::Arrotondata::Esito::NessunaRiga)
         return makeError(ErrorKind::NotFound,
                          QStringLiteral("Nessun dato di latitudine trovato per la sigla '%1' in TABLATITUDINE.")
                              .arg(sigla));
-    const db::Value &valore = latitudini->first().first();
-    const auto latitudine = db::toNumber(valore);
-    if (!latitudine)
+    if (latitudine->esito != latitudine::Arrotondata::Esito::Numero)
         return makeError(ErrorKind::Conversion,
                          QStringLiteral("Il valore di latitudine '%1' per '%2' non è un numero valido.")
-                             .arg(db::toText(valore), sigla));
+                             .arg(latitudine->testo, sigla));
 
-    const int colonna = indiceColonna(elemento, gruppoLatitudine(*latitudine), posizione);
+    const int colonna = indiceColonna(elemento, gruppoLatitudine(latitudine->gradi), posizione);
     std::array<double, 3> fattori{};
     for (std::size_t mese = 0; mese < fattori.size(); ++mese) {
         const auto fattore = get_db_value(connessione, elemento, configurazione(elemento).tabelle[mese], riga, colonna);

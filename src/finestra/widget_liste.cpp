@@ -3,6 +3,7 @@
 
 #include "comuni/selectionlist.h"
 #include "comuni/database_connection.h"
+#include "latitudine.h"
 #include "ui_widget.h"
 
 #include <QMessageBox>
@@ -58,19 +59,20 @@ void Widget::on_combobox_selectPROV(int)
         return;
     }
 
-    std::optional<Result<db::Rows>> rows;
+    std::optional<Result<std::optional<QString>>> read;
     {
         const auto connection = get_db_connection(this);
         if (!connection)
             return;
-        rows = connection->query(liste::kLatitudineQuery, province);
-    }
+        read = latitudine::mostrata(*connection, province);
+    } // closed before any box opens
 
-    if (!*rows) {
+    const Result<std::optional<QString>> &latitude = *read;
+    if (!latitude) {
         QMessageBox::critical(this, QStringLiteral("Errore"),
-                              QStringLiteral("Errore nella query:\n%1").arg(rows->error().detail));
-    } else if (const auto latitude = liste::latitudeText(**rows)) {
-        ui->lineEdit_Latitudine->setText(*latitude);
+                              QStringLiteral("Errore nella query:\n%1").arg(latitude.error().detail));
+    } else if (const std::optional<QString> &text = *latitude) {
+        ui->lineEdit_Latitudine->setText(*text);
     } else {
         ui->lineEdit_Latitudine->clear();
         QMessageBox::information(this, QStringLiteral("Info"),
