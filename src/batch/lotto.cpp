@@ -27,9 +27,6 @@ constexpr std::array<Colonna, 6> kObbligatorie = {Colonna::Provincia, Colonna::T
                                                   Colonna::Inclinazione, Colonna::Superficie, Colonna::Eer};
 
 const QString kUnoVirgolaZero = QStringLiteral("1.00");
-const QString kMetodoParallela = QStringLiteral("parallela");
-const QString kMetodoInclinata = QStringLiteral("inclinata");
-const QString kMetodoOrizzontale = QStringLiteral("orizzontale");
 
 bool fattore(Colonna c)
 {
@@ -166,62 +163,28 @@ std::optional<QString> voceSchermo(Controllo &controllo, Colonna c, Riferimento 
     return controllo.voce(c, *voci, QStringLiteral("'%1' non è tra le scelte ammesse (%2)"));
 }
 
-// g_tot of the screen, as the dialog computes and shows it. Like the dialogs, the glazing row is
-// found from the glazing text; the inclined and horizontal screens take the fifth row for a text
-// outside the four.
-Result<StimaGtot> stimaGtot(const QString &metodo, const QString &tipoVetro, const QString &esposizione,
-                            const QString &opacita, const QString &colore, const QString &posizione,
-                            Riferimento &riferimento)
+// g_tot of the screen, as the dialog computes and shows it from the same glazing row.
+Result<schermature::Stima> stimaGtot(schermature::Tipo tipo, const QString &tipoVetro, const QString &esposizione,
+                                     const QString &opacita, const QString &colore, const QString &posizione,
+                                     Riferimento &riferimento)
 {
-    StimaGtot stima;
-    stima.metodo = metodo;
-    const Error vetroMancante = makeError(ErrorKind::Index,
-                                          QStringLiteral("Tipo di vetro non riconosciuto o dati non trovati nel database."));
-    const std::optional<int> vetroRiconosciuto = schermature::indiceVetro(tipoVetro);
-    if (metodo == kMetodoParallela) {
+    const Error vetroMancante = makeError(ErrorKind::Index, schermature::kVetroNonRiconosciuto);
+    if (tipo == schermature::Tipo::Parallela) {
         const auto &parametri = riferimento.parametriVetro();
         if (!parametri)
             return parametri.error();
-        const int indiceVetro = vetroRiconosciuto.value_or(-1);
-        if (indiceVetro < 0 || indiceVetro >= parametri->size())
+        const auto vetro = schermature::vetroParallelo(*parametri, tipoVetro);
+        if (!vetro)
             return vetroMancante;
-        const schermature::ParametriVetro vetro = parametri->at(indiceVetro);
-        auto schermo = schermature::schermoParallelo(opacita, colore, posizione);
-        if (!schermo)
-            return schermo.error();
-        auto gm = schermature::conduttanzaGM(vetro.Ug, schermo->posizione);
-        if (!gm)
-            return gm.error();
-        auto gtot = schermature::gtotParallelo(vetro, *schermo);
-        if (!gtot)
-            return gtot.error();
-        stima.g = vetro.g;
-        stima.Ug = vetro.Ug;
-        stima.Teb = schermo->Teb;
-        stima.Roeb = schermo->Roeb;
-        stima.GM = *gm;
-        stima.valore = *gtot;
-    } else {
-        const auto &valori = riferimento.valoriG();
-        if (!valori)
-            return valori.error();
-        const int indiceVetro = vetroRiconosciuto.value_or(4);
-        if (indiceVetro >= valori->size())
-            return vetroMancante;
-        stima.g = valori->at(indiceVetro);
-        auto fattore = metodo == kMetodoInclinata ? schermature::fattoreInclinata(opacita)
-                                                  : schermature::fattoreOrizzontale(opacita, esposizione);
-        if (!fattore)
-            return fattore.error();
-        auto gtot = metodo == kMetodoInclinata ? schermature::gtotInclinata(stima.g, opacita)
-                                               : schermature::gtotOrizzontale(stima.g, opacita, esposizione);
-        if (!gtot)
-            return gtot.error();
-        stima.fattore = *fattore;
-        stima.valore = *gtot;
+        return schermature::stimaParallela(*vetro, opacita, colore, posizione);
     }
-    stima.testo = formatFixed2(stima.valore);
-    return stima;
+    const auto &valori = riferimento.valoriG();
+    if (!valori)
+        return valori.error();
+    const auto g = schermature::gVetroFattore(*valori, tipoVetro);
+    if (!g)
+        return vetroMancante;
+    return schermature::stimaFattore(tipo, *g, opacita, esposizione);
 }
 
 // Two decimals as a count of hundredths; nothing for another text.
@@ -336,26 +299,18 @@ const Result<QStringList> &Riferimento::elenco(Elenco quale)
 
 const Result<QList<schermature::ParametriVetro>> &Riferimento::parametriVetro()
 {
-    if (!m_parametriVetro) {
-        auto rows = m_connection->query(schermature::kQueryUgG);
-        if (!rows)
-            m_parametriVetro.emplace(makeError(
-                rows.error().kind, QStringLiteral("Impossibile leggere i dati da TABVETROPARAM: %1").arg(rows.error().detail)));
-        else
-            m_parametriVetro.emplace(schermature::parametriVetro(*rows));
-    }
+    if (!m_parametriVetro)
+        m_parametriVetro.emplace(schermature::leggiParametriVetro(*m_connection));
     return *m_parametriVetro;
 }
 
 const Result<QList<double>> &Riferimento::valoriG()
 {
     if (!m_valoriG) {
-        auto rows = m_connection->query(schermature::kQueryG);
-        if (!rows)
-            m_valoriG.emplace(makeError(rows.error().kind,
-                                        QStringLiteral("Errore nel recupero dati:\n%1").arg(rows.error().detail)));
-        else
-            m_valoriG.emplace(schermature::valoriG(*rows));
+        auto valori = schermature::leggiValoriG(*m_connection);
+        if (!valori && valori.error().kind == ErrorKind::Database)
+            valori = makeError(ErrorKind::Database, QStringLiteral("Errore nel recupero dati:\n%1").arg(valori.error().detail));
+        m_valoriG.emplace(std::move(valori));
     }
     return *m_valoriG;
 }
@@ -472,6 +427,7 @@ EsitoRiga calcolaRiga(const csv::Record &record, const Intestazione &intestazion
 
     // g_tot as given, or estimated from the screen.
     const QString metodo = controllo.valore(Colonna::Schermatura).toLower();
+    const std::optional<schermature::Tipo> tipo = schermature::tipoDaNome(metodo);
     std::optional<QString> opacita, colore, posizione;
     if (metodo.isEmpty()) {
         for (const Colonna c : {Colonna::Opacita, Colonna::Colore, Colonna::Posizione}) {
@@ -482,11 +438,11 @@ EsitoRiga calcolaRiga(const csv::Record &record, const Intestazione &intestazion
             form.gtot = gtot->testo;
     } else if (!controllo.vuoto(Colonna::Gtot)) {
         controllo.errore(Colonna::Gtot, QStringLiteral("indicare gtot oppure la schermatura, non entrambi"));
-    } else if (metodo == kMetodoParallela) {
+    } else if (tipo == schermature::Tipo::Parallela) {
         opacita = voceSchermo(controllo, Colonna::Opacita, riferimento, Riferimento::Elenco::Opacita);
         colore = voceSchermo(controllo, Colonna::Colore, riferimento, Riferimento::Elenco::Colore);
         posizione = voceSchermo(controllo, Colonna::Posizione, riferimento, Riferimento::Elenco::Posizione);
-    } else if (metodo == kMetodoInclinata || metodo == kMetodoOrizzontale) {
+    } else if (tipo) {
         opacita = voceSchermo(controllo, Colonna::Opacita, riferimento, Riferimento::Elenco::OpacitaInclinate);
         for (const Colonna c : {Colonna::Colore, Colonna::Posizione}) {
             if (!controllo.vuoto(c))
@@ -507,8 +463,8 @@ EsitoRiga calcolaRiga(const csv::Record &record, const Intestazione &intestazion
         return esito;
     }
 
-    if (!metodo.isEmpty()) {
-        auto stima = stimaGtot(metodo, form.glazing, form.exposure, opacita.value_or(QString()),
+    if (tipo) {
+        auto stima = stimaGtot(*tipo, form.glazing, form.exposure, opacita.value_or(QString()),
                                colore.value_or(QString()), posizione.value_or(QString()), riferimento);
         if (!stima) {
             QString testo = stima.error().detail;

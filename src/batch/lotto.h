@@ -93,24 +93,11 @@ private:
     int m_lettureTabelle = 0;
 };
 
-// g_tot estimated from the screen, as the screen dialogs do it.
-struct StimaGtot {
-    QString metodo;    // "parallela", "inclinata", "orizzontale"
-    double g = 0.0;    // of the glazing alone
-    double Ug = 0.0;   // parallel screens only
-    double Teb = 0.0;  // parallel screens only
-    double Roeb = 0.0; // parallel screens only
-    double GM = 0.0;   // parallel screens only
-    double fattore = 0.0; // inclined and horizontal screens only
-    double valore = 0.0;  // the estimate, unrounded
-    QString testo;        // the estimate with two decimals, as the dialog hands it to the form
-};
-
 struct EsitoRiga {
     int riga = 0;                      // line of the file where the row starts
     std::array<QString, kColonne> eco; // the inputs, trimmed; absent factors as "1.00"
     std::optional<calcolo::Form> form; // the form the window would hold
-    std::optional<StimaGtot> stima;
+    std::optional<schermature::Stima> stima; // g_tot estimated from the screen
     std::optional<calcolo::Saving> risultato;
     QString errore; // empty when the row was computed
 

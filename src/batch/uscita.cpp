@@ -94,13 +94,13 @@ void dettagliMese(JsonScrittore &j, const calcolo::Month &m, const QString &nome
     j.chiudiOggetto();
 }
 
-void dettagliStima(JsonScrittore &j, const StimaGtot &s)
+void dettagliStima(JsonScrittore &j, const schermature::Stima &s)
 {
     j.apriOggetto();
     Oggetto o(j);
-    o.testo(u"metodo", s.metodo);
+    o.testo(u"metodo", schermature::nomeTipo(s.tipo));
     o.numero(u"g_vetro", s.g);
-    if (s.metodo == QLatin1String("parallela")) {
+    if (s.tipo == schermature::Tipo::Parallela) {
         o.numero(u"Ug", s.Ug);
         o.numero(u"Teb", s.Teb);
         o.numero(u"Roeb", s.Roeb);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "schermature.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -58,7 +60,7 @@ struct SavingReportValues {
 
 QString savingReport(const SavingReportValues &values, const QString &stamp);
 
-enum class Screen { Parallela, Inclinata, Orizzontale };
+using Screen = schermature::Tipo;
 
 // What a screen declaration states. Colour and position are written for the parallel screen
 // only, the exposure for the other two.

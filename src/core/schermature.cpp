@@ -1,5 +1,7 @@
 #include "schermature.h"
 
+#include "numbers.h"
+
 #include <array>
 #include <utility>
 
@@ -43,6 +45,28 @@ bool opacitaInclinataNota(const QString &opacita)
 }
 
 } // namespace
+
+QString nomeTipo(Tipo tipo)
+{
+    switch (tipo) {
+    case Tipo::Inclinata:
+        return QStringLiteral("inclinata");
+    case Tipo::Orizzontale:
+        return QStringLiteral("orizzontale");
+    case Tipo::Parallela:
+        break;
+    }
+    return QStringLiteral("parallela");
+}
+
+std::optional<Tipo> tipoDaNome(const QString &nome)
+{
+    for (const Tipo tipo : {Tipo::Parallela, Tipo::Inclinata, Tipo::Orizzontale}) {
+        if (nome.compare(nomeTipo(tipo), Qt::CaseInsensitive) == 0)
+            return tipo;
+    }
+    return std::nullopt;
+}
 
 std::optional<int> indiceVetro(const QString &tipoVetro)
 {
@@ -92,6 +116,44 @@ Result<QList<double>> valoriG(const db::Rows &rows)
         valori.append(*g);
     }
     return valori;
+}
+
+Result<QList<ParametriVetro>> leggiParametriVetro(const db::Connection &connessione)
+{
+    const auto rows = connessione.query(kQueryUgG);
+    if (!rows)
+        return makeError(ErrorKind::Database,
+                         QStringLiteral("Impossibile leggere i dati da TABVETROPARAM: %1").arg(rows.error().detail));
+    return parametriVetro(*rows);
+}
+
+Result<QList<double>> leggiValoriG(const db::Connection &connessione)
+{
+    const auto rows = connessione.query(kQueryG);
+    if (!rows)
+        return rows.error();
+    return valoriG(*rows);
+}
+
+std::optional<ParametriVetro> vetroParallelo(const QList<ParametriVetro> &righe, const QString &tipoVetro)
+{
+    const std::optional<int> indice = indiceVetro(tipoVetro);
+    if (!indice || *indice >= righe.size())
+        return std::nullopt;
+    return righe.at(*indice);
+}
+
+int rigaVetroFattore(const QString &tipoVetro)
+{
+    return indiceVetro(tipoVetro).value_or(4);
+}
+
+std::optional<double> gVetroFattore(const QList<double> &valori, const QString &tipoVetro)
+{
+    const int riga = rigaVetroFattore(tipoVetro);
+    if (riga >= valori.size())
+        return std::nullopt;
+    return valori.at(riga);
 }
 
 Result<double> trasmittanzaSchermo(const QString &opacita)
@@ -273,6 +335,44 @@ Result<double> gtotOrizzontale(double g, const QString &opacita, const QString &
     if (!fattore)
         return fattore.error();
     return g * *fattore;
+}
+
+Result<Stima> stimaParallela(const ParametriVetro &vetro, const QString &opacita, const QString &colore,
+                             const QString &posizione)
+{
+    const auto schermo = schermoParallelo(opacita, colore, posizione);
+    if (!schermo)
+        return schermo.error();
+    const auto gm = conduttanzaGM(vetro.Ug, schermo->posizione);
+    if (!gm)
+        return gm.error();
+    const auto gtot = gtotParallelo(vetro, *schermo);
+    if (!gtot)
+        return gtot.error();
+    Stima stima;
+    stima.tipo = Tipo::Parallela;
+    stima.g = vetro.g;
+    stima.Ug = vetro.Ug;
+    stima.Teb = schermo->Teb;
+    stima.Roeb = schermo->Roeb;
+    stima.GM = *gm;
+    stima.valore = *gtot;
+    stima.testo = formatFixed2(*gtot);
+    return stima;
+}
+
+Result<Stima> stimaFattore(Tipo tipo, double g, const QString &opacita, const QString &esposizione)
+{
+    const auto fattore = tipo == Tipo::Orizzontale ? fattoreOrizzontale(opacita, esposizione) : fattoreInclinata(opacita);
+    if (!fattore)
+        return fattore.error();
+    Stima stima;
+    stima.tipo = tipo;
+    stima.g = g;
+    stima.fattore = *fattore;
+    stima.valore = g * *fattore;
+    stima.testo = formatFixed2(stima.valore);
+    return stima;
 }
 
 } // namespace kelvaro::schermature

@@ -4,6 +4,7 @@
 #include "result.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <optional>
@@ -22,6 +23,12 @@ inline constexpr double G2 = 10.0;
 inline constexpr double G3 = 30.0;
 inline constexpr double G4 = 3.0;
 
+// The three kinds of screen, by the angle β of the screen to the glazing.
+enum class Tipo { Parallela, Inclinata, Orizzontale };
+// Their names in the batch calculator's files: "parallela", "inclinata", "orizzontale".
+QString nomeTipo(Tipo tipo);
+std::optional<Tipo> tipoDaNome(const QString &nome); // case aside
+
 // The glazing queries of the screen dialogs (rows in stored order, row i for glazing type i).
 inline const QString kQueryUgG = QStringLiteral("SELECT Ug, g FROM TABVETROPARAM");
 inline const QString kQueryG = QStringLiteral("SELECT g FROM TABVETROPARAM");
@@ -29,6 +36,10 @@ inline const QString kQueryG = QStringLiteral("SELECT g FROM TABVETROPARAM");
 // Row of TABVETROPARAM for a glazing text: 0 to 3 for the four glazing types, nothing for any
 // other text (compared exactly).
 std::optional<int> indiceVetro(const QString &tipoVetro);
+
+// The glazing row that a missing or unknown glazing leaves without a screen estimate.
+inline const QString kVetroNonRiconosciuto =
+    QStringLiteral("Tipo di vetro non riconosciuto o dati non trovati nel database.");
 
 struct ParametriVetro {
     double Ug = 0.0; // thermal transmittance of the glazing, W/(m²·K)
@@ -43,6 +54,20 @@ Result<QList<ParametriVetro>> parametriVetro(const db::Rows &rows);
 // The g column of kQueryG as numbers; an empty table gives an empty list. The first value that
 // is not a number is a Conversion error.
 Result<QList<double>> valoriG(const db::Rows &rows);
+
+// Both read from the database. A failed query of the parallel screen's table is a Database
+// error whose detail is "Impossibile leggere i dati da TABVETROPARAM: " and the database's text;
+// for the g column it is the database's own text, which each dialog words its own way.
+Result<QList<ParametriVetro>> leggiParametriVetro(const db::Connection &connessione);
+Result<QList<double>> leggiValoriG(const db::Connection &connessione);
+
+// The glazing of a parallel screen: the row of the glazing text, nothing for an unknown text or
+// a table without that row.
+std::optional<ParametriVetro> vetroParallelo(const QList<ParametriVetro> &righe, const QString &tipoVetro);
+// The row of g for an inclined or horizontal screen: the glazing text's row, the fifth row (4) for
+// any other text. The g of that row, nothing when the table is shorter.
+int rigaVetroFattore(const QString &tipoVetro);
+std::optional<double> gVetroFattore(const QList<double> &valori, const QString &tipoVetro);
 
 // Parallel screens.
 
@@ -106,5 +131,22 @@ Result<double> fattoreOrizzontale(const QString &opacita, const QString &esposiz
 
 Result<double> gtotInclinata(double g, const QString &opacita);
 Result<double> gtotOrizzontale(double g, const QString &opacita, const QString &esposizione);
+
+// An estimate with its terms, as a dialog computes and shows it.
+struct Stima {
+    Tipo tipo = Tipo::Parallela;
+    double g = 0.0;       // of the glazing alone
+    double Ug = 0.0;      // parallel screens only
+    double Teb = 0.0;     // parallel screens only
+    double Roeb = 0.0;    // parallel screens only
+    double GM = 0.0;      // parallel screens only
+    double fattore = 0.0; // inclined and horizontal screens only
+    double valore = 0.0;  // the estimate, unrounded
+    QString testo;        // the estimate with two decimals, as the dialog shows it
+};
+Result<Stima> stimaParallela(const ParametriVetro &vetro, const QString &opacita, const QString &colore,
+                             const QString &posizione);
+// An inclined (the exposure is not used) or horizontal screen on a glazing of that g.
+Result<Stima> stimaFattore(Tipo tipo, double g, const QString &opacita, const QString &esposizione);
 
 } // namespace kelvaro::schermature

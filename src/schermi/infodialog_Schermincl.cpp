@@ -1,6 +1,5 @@
 #include "schermi/infodialog_Schermincl.h"
 
-#include "schermature.h"
 #include "ui_infodialog_Schermincl.h"
 
 InfoDialog_Schermincl::InfoDialog_Schermincl(QLineEdit &target, QWidget *parent)
@@ -25,10 +24,4 @@ QString InfoDialog_Schermincl::testoRigaMancante(const QString &tipoVetro, int s
     Q_UNUSED(tipoVetro)
     return QStringLiteral("Errore: indice 'sceltavetro' (%1) non valido per i dati Gsolov recuperati.")
         .arg(sceltavetro);
-}
-
-kelvaro::Result<double> InfoDialog_Schermincl::gtot(double g, const QString &opacita, const QString &esposizione) const
-{
-    Q_UNUSED(esposizione)
-    return kelvaro::schermature::gtotInclinata(g, opacita);
 }

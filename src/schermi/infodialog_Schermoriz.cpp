@@ -1,6 +1,5 @@
 #include "schermi/infodialog_Schermoriz.h"
 
-#include "schermature.h"
 #include "ui_infodialog_Schermoriz.h"
 
 InfoDialog_Schermoriz::InfoDialog_Schermoriz(QLineEdit &target, QWidget *parent)
@@ -24,9 +23,4 @@ QString InfoDialog_Schermoriz::testoRigaMancante(const QString &tipoVetro, int s
 {
     return QStringLiteral("Tipo di vetro '%1' non trovato o indice (sceltavetro=%2) non valido per i dati del database.")
         .arg(tipoVetro, QString::number(sceltavetro));
-}
-
-kelvaro::Result<double> InfoDialog_Schermoriz::gtot(double g, const QString &opacita, const QString &esposizione) const
-{
-    return kelvaro::schermature::gtotOrizzontale(g, opacita, esposizione);
 }

@@ -21,8 +21,7 @@ public:
 protected:
     QString testoErroreQuery() const override;
     QString testoRigaMancante(const QString &tipoVetro, int sceltavetro) const override;
-    kelvaro::Result<double> gtot(double g, const QString &opacita, const QString &esposizione) const override;
-    ScreenReportKind tipoReport() const override { return ScreenReportKind::Orizzontale; }
+    kelvaro::schermature::Tipo tipo() const override { return kelvaro::schermature::Tipo::Orizzontale; }
 
 private:
     std::unique_ptr<Ui::InfoDialog_Schermoriz> ui;

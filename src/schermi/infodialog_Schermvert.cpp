@@ -1,7 +1,6 @@
 #include "schermi/infodialog_Schermvert.h"
 
 #include "comuni/database_connection.h"
-#include "numbers.h"
 #include "schermature.h"
 #include "schermi/screenreport.h"
 #include "comuni/selectionlist.h"
@@ -123,34 +122,32 @@ void InfoDialog_Schermvert::BottonePULISCI()
 
 void InfoDialog_Schermvert::BottoneCALCOLA()
 {
-    const std::optional<int> indice = sch::indiceVetro(ui->lineEdit_tipodivetroschermvert->text());
-
     // The connection is closed before anything else is checked.
-    std::optional<kelvaro::db::Rows> rows;
+    std::optional<kelvaro::Result<QList<sch::ParametriVetro>>> letti;
     {
         const auto connection = get_db_connection(this);
         if (!connection)
             return;
-        auto letti = connection->query(sch::kQueryUgG);
-        if (!letti) {
-            QMessageBox::critical(this, QStringLiteral("Errore Query"),
-                                  QStringLiteral("Impossibile leggere i dati da TABVETROPARAM: %1")
-                                      .arg(letti.error().detail));
-            return;
-        }
-        rows = std::move(letti).value();
+        letti = sch::leggiParametriVetro(*connection);
     }
-    const auto righe = sch::parametriVetro(*rows);
+    const kelvaro::Result<QList<sch::ParametriVetro>> &righe = *letti;
     if (!righe) {
-        if (righe.error().kind == kelvaro::ErrorKind::NotFound)
+        switch (righe.error().kind) {
+        case kelvaro::ErrorKind::Database:
+            QMessageBox::critical(this, QStringLiteral("Errore Query"), righe.error().detail);
+            break;
+        case kelvaro::ErrorKind::NotFound:
             QMessageBox::critical(this, QStringLiteral("Errore Database"), righe.error().detail);
-        else
+            break;
+        default:
             QMessageBox::critical(this, QStringLiteral("Errore Dati Database"), righe.error().detail);
+            break;
+        }
         return;
     }
-    if (!indice || *indice >= righe->size()) {
-        QMessageBox::warning(this, QStringLiteral("Errore Vetro"),
-                             QStringLiteral("Tipo di vetro non riconosciuto o dati non trovati nel database."));
+    const auto vetro = sch::vetroParallelo(*righe, ui->lineEdit_tipodivetroschermvert->text());
+    if (!vetro) {
+        QMessageBox::warning(this, QStringLiteral("Errore Vetro"), sch::kVetroNonRiconosciuto);
         return;
     }
 
@@ -163,15 +160,15 @@ void InfoDialog_Schermvert::BottoneCALCOLA()
         return;
     }
 
-    const auto gtot = sch::gtotParallelo(righe->at(*indice), opacita, colore, posizione);
-    if (!gtot) {
-        if (gtot.error().kind == kelvaro::ErrorKind::DivisionByZero)
-            QMessageBox::critical(this, QStringLiteral("Errore di Calcolo"), gtot.error().detail);
+    const auto stima = sch::stimaParallela(*vetro, opacita, colore, posizione);
+    if (!stima) {
+        if (stima.error().kind == kelvaro::ErrorKind::DivisionByZero)
+            QMessageBox::critical(this, QStringLiteral("Errore di Calcolo"), stima.error().detail);
         else
-            QMessageBox::warning(this, QStringLiteral("Attenzione"), gtot.error().detail);
+            QMessageBox::warning(this, QStringLiteral("Attenzione"), stima.error().detail);
         return;
     }
-    ui->lineEdit_gtotschermvert->setText(kelvaro::formatFixed2(*gtot));
+    ui->lineEdit_gtotschermvert->setText(stima->testo);
     ui->pushButton_REPORTschervert->setEnabled(true);
 }
 

@@ -1,6 +1,5 @@
 #include "schermi/infodialog_schermfattore.h"
 
-#include "numbers.h"
 #include "schermature.h"
 #include "schermi/schermature_vetro.h"
 #include "comuni/selectionlist.h"
@@ -73,13 +72,14 @@ void InfoDialog_SchermFattore::BottonePULISCI()
 void InfoDialog_SchermFattore::BottoneCALCOLA()
 {
     const QString tipoVetro = m_widgets.vetro->text();
-    const int sceltavetro = sch::indiceVetro(tipoVetro).value_or(4);
 
     const auto valori = leggi_valori_g(this, testoErroreQuery());
     if (!valori)
         return;
-    if (sceltavetro >= valori->size()) {
-        QMessageBox::warning(this, QStringLiteral("Errore Dati"), testoRigaMancante(tipoVetro, sceltavetro));
+    const std::optional<double> g = sch::gVetroFattore(*valori, tipoVetro);
+    if (!g) {
+        QMessageBox::warning(this, QStringLiteral("Errore Dati"),
+                             testoRigaMancante(tipoVetro, sch::rigaVetroFattore(tipoVetro)));
         return;
     }
 
@@ -90,12 +90,12 @@ void InfoDialog_SchermFattore::BottoneCALCOLA()
         return;
     }
 
-    const auto risultato = gtot(valori->at(sceltavetro), opacita, m_widgets.esposizione->text());
-    if (!risultato) {
-        QMessageBox::warning(this, QStringLiteral("Attenzione"), risultato.error().detail);
+    const auto stima = sch::stimaFattore(tipo(), *g, opacita, m_widgets.esposizione->text());
+    if (!stima) {
+        QMessageBox::warning(this, QStringLiteral("Attenzione"), stima.error().detail);
         return;
     }
-    m_widgets.risultato->setText(kelvaro::formatFixed2(*risultato));
+    m_widgets.risultato->setText(stima->testo);
     m_widgets.report->setEnabled(true);
 }
 
@@ -117,5 +117,5 @@ void InfoDialog_SchermFattore::BottoneREPORT()
     values.esposizione = m_widgets.esposizione->text();
     values.gtot = m_widgets.risultato->text();
     values.vetro = m_widgets.vetro->text();
-    salva_report_schermatura(this, tipoReport(), values);
+    salva_report_schermatura(this, tipo(), values);
 }

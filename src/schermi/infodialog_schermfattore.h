@@ -1,6 +1,6 @@
 #pragma once
 
-#include "result.h"
+#include "schermature.h"
 #include "schermi/screenreport.h"
 
 #include <QDialog>
@@ -42,8 +42,7 @@ protected:
     // What differs between the two screens.
     virtual QString testoErroreQuery() const = 0; // %1: the database's text
     virtual QString testoRigaMancante(const QString &tipoVetro, int sceltavetro) const = 0;
-    virtual kelvaro::Result<double> gtot(double g, const QString &opacita, const QString &esposizione) const = 0;
-    virtual ScreenReportKind tipoReport() const = 0;
+    virtual kelvaro::schermature::Tipo tipo() const = 0;
 
 private:
     QStringList get_opacitas();

@@ -7,21 +7,19 @@
 
 std::optional<QList<double>> leggi_valori_g(QWidget *dialog, const QString &queryFailure)
 {
-    std::optional<kelvaro::db::Rows> rows;
+    std::optional<kelvaro::Result<QList<double>>> letti;
     {
         const auto connection = get_db_connection(dialog);
         if (!connection)
             return std::nullopt;
-        auto letti = connection->query(kelvaro::schermature::kQueryG);
-        if (!letti) {
-            QMessageBox::critical(dialog, QStringLiteral("Errore Query"), queryFailure.arg(letti.error().detail));
-            return std::nullopt;
-        }
-        rows = std::move(letti).value();
+        letti = kelvaro::schermature::leggiValoriG(*connection);
     }
-    auto valori = kelvaro::schermature::valoriG(*rows);
+    kelvaro::Result<QList<double>> &valori = *letti;
     if (!valori) {
-        QMessageBox::critical(dialog, QStringLiteral("Errore Dati"), valori.error().detail);
+        if (valori.error().kind == kelvaro::ErrorKind::Database)
+            QMessageBox::critical(dialog, QStringLiteral("Errore Query"), queryFailure.arg(valori.error().detail));
+        else
+            QMessageBox::critical(dialog, QStringLiteral("Errore Dati"), valori.error().detail);
         return std::nullopt;
     }
     return std::move(valori).value();
