@@ -72,19 +72,8 @@ private slots:
     void scrittura()
     {
         const QString path = m_dir->filePath(QStringLiteral("solo_scrittura.txt"));
-        const Ui::Widget *ui = m_window->form();
-        kelvaro::report::SavingReportValues values;
-        values.provincia = ui->comboBox_Prov->currentText();
-        values.eer = ui->lineEdit_EER->text();
-        values.superficie = ui->lineEdit_SUP->text();
-        values.vetro = ui->comboBox_tipovetro->currentText();
-        values.esposizione = ui->comboBox_esposizionesupvetr->currentText();
-        values.inclinazione = ui->lineEdit_angolosupinclinata->text();
-        values.gtot = ui->lineEdit_gtotmain->text();
-        values.riduzioneApporto = m_window->riduzioneApportoTermico();
-        values.risparmio = ui->lineEdit_Risparmio->text();
-        for (int m = 0; m < 3; ++m)
-            values.fobH[m] = values.fobV[m] = values.fobO[m] = QStringLiteral("1.00");
+        const auto values = kelvaro::report::savingReportValues(
+            m_window->modulo(), m_window->riduzioneApportoTermico(), m_window->form()->lineEdit_Risparmio->text());
         std::optional<QString> failure;
         QBENCHMARK {
             failure = writeReportFile(path, kelvaro::report::savingReport(values, kelvaro::report::takeTimeStamp()));

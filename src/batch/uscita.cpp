@@ -230,23 +230,8 @@ QByteArray scriviJson(const Lotto &lotto, bool conDettagli)
 
 QString reportRiga(const EsitoRiga &esito, const QString &stamp)
 {
-    const calcolo::Form &form = *esito.form;
-    report::SavingReportValues v;
-    v.provincia = form.province;
-    v.eer = form.eer;
-    v.superficie = form.area;
-    v.vetro = form.glazing;
-    v.esposizione = form.exposure;
-    v.inclinazione = form.tilt;
-    v.gtot = form.gtot;
-    for (int m = 0; m < 3; ++m) {
-        v.fobH[m] = form.fobH[std::size_t(m)];
-        v.fobV[m] = form.fobV[std::size_t(m)];
-        v.fobO[m] = form.fobO[std::size_t(m)];
-    }
-    v.riduzioneApporto = esito.risultato->reductionText;
-    v.risparmio = esito.risultato->savingText;
-    return report::savingReport(v, stamp);
+    return report::savingReport(
+        report::savingReportValues(*esito.form, esito.risultato->reductionText, esito.risultato->savingText), stamp);
 }
 
 QString nomeReport(const EsitoRiga &esito)

@@ -64,6 +64,12 @@ struct Form {
     std::array<QString, 3> fobH{QStringLiteral("1.00"), QStringLiteral("1.00"), QStringLiteral("1.00")};
     std::array<QString, 3> fobV{QStringLiteral("1.00"), QStringLiteral("1.00"), QStringLiteral("1.00")};
     std::array<QString, 3> fobO{QStringLiteral("1.00"), QStringLiteral("1.00"), QStringLiteral("1.00")};
+    // The characteristic angles the factors were looked up from, and the side of the fin; empty
+    // when the element is not declared. The calculation does not read them; the report does.
+    QString angoloAggettoOrizzontale;
+    QString angoloAggettoVerticale;
+    QString latoAggettoVerticale;
+    QString angoloOstruzione;
 };
 
 // Why a form cannot be calculated yet, before any reading.

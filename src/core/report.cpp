@@ -166,4 +166,29 @@ QString screenReport(Screen screen, const ScreenValues &v, const QString &stamp)
     return lines.text();
 }
 
+SavingReportValues savingReportValues(const calcolo::Form &form, const QString &riduzioneApporto,
+                                      const QString &risparmio)
+{
+    SavingReportValues v;
+    v.provincia = form.province;
+    v.eer = form.eer;
+    v.superficie = form.area;
+    v.vetro = form.glazing;
+    v.esposizione = form.exposure;
+    v.inclinazione = form.tilt;
+    v.gtot = form.gtot;
+    for (std::size_t m = 0; m < 3; ++m) {
+        v.fobH[m] = form.fobH[m];
+        v.fobV[m] = form.fobV[m];
+        v.fobO[m] = form.fobO[m];
+    }
+    v.angoloAggettoOrizzontale = form.angoloAggettoOrizzontale;
+    v.angoloAggettoVerticale = form.angoloAggettoVerticale;
+    v.angoloOstruzione = form.angoloOstruzione;
+    v.latoAggettoVerticale = form.latoAggettoVerticale;
+    v.riduzioneApporto = riduzioneApporto;
+    v.risparmio = risparmio;
+    return v;
+}
+
 } // namespace kelvaro::report

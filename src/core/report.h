@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calcolo.h"
 #include "schermature.h"
 
 #include <QByteArray>
@@ -59,6 +60,10 @@ struct SavingReportValues {
 };
 
 QString savingReport(const SavingReportValues &values, const QString &stamp);
+
+// What the saving report declares for a form and its two rounded results.
+SavingReportValues savingReportValues(const calcolo::Form &form, const QString &riduzioneApporto,
+                                      const QString &risparmio);
 
 using Screen = schermature::Tipo;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database.h"
+#include "calcolo.h"
 #include "comuni/decimalfieldguard.h"
 
 #include <QString>
@@ -24,6 +24,8 @@ public:
     ~Widget() override;
 
     Ui::Widget *form() const { return ui.get(); }
+    // The glazed surface as the form shows it now.
+    kelvaro::calcolo::Form modulo() const;
     // The reduction of the summer solar heat gain of the last successful CALCOLA, two decimals.
     const QString &riduzioneApportoTermico() const { return SRisparmioAPPTERMKWHTOT; }
 

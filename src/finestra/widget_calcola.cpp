@@ -26,35 +26,39 @@ void showMessage(QWidget *owner, const Message &message)
     }
 }
 
-kelvaro::calcolo::Form readForm(const Ui::Widget &ui)
+} // namespace
+
+kelvaro::calcolo::Form Widget::modulo() const
 {
     kelvaro::calcolo::Form form;
-    form.province = ui.comboBox_Prov->currentText();
-    form.provinceIndex = ui.comboBox_Prov->currentIndex();
-    form.glazing = ui.comboBox_tipovetro->currentText();
-    form.glazingIndex = ui.comboBox_tipovetro->currentIndex();
-    form.exposure = ui.comboBox_esposizionesupvetr->currentText();
-    form.tilt = ui.lineEdit_angolosupinclinata->text();
-    form.eer = ui.lineEdit_EER->text();
-    form.area = ui.lineEdit_SUP->text();
-    form.gtot = ui.lineEdit_gtotmain->text();
-    form.elementsPresent = ui.radioButton_SIPRESENAAGGOSTR->isChecked();
-    form.overhang = ui.checkBox_aggoriz->isChecked();
-    form.fin = ui.checkBox_aggvert->isChecked();
-    form.obstruction = ui.checkBox_ostruz->isChecked();
-    form.inclined = ui.checkBox_superficieinclinataang->isChecked();
-    form.fobH = {ui.lineEdit_GiugnoFobH->text(), ui.lineEdit_LuglioFobH->text(), ui.lineEdit_AgostoFobH->text()};
-    form.fobV = {ui.lineEdit_GiugnoFobV->text(), ui.lineEdit_LuglioFobV->text(), ui.lineEdit_AgostoFobV->text()};
-    form.fobO = {ui.lineEdit_GiugnoFobO->text(), ui.lineEdit_LuglioFobO->text(), ui.lineEdit_AgostoFobO->text()};
+    form.province = ui->comboBox_Prov->currentText();
+    form.provinceIndex = ui->comboBox_Prov->currentIndex();
+    form.glazing = ui->comboBox_tipovetro->currentText();
+    form.glazingIndex = ui->comboBox_tipovetro->currentIndex();
+    form.exposure = ui->comboBox_esposizionesupvetr->currentText();
+    form.tilt = ui->lineEdit_angolosupinclinata->text();
+    form.eer = ui->lineEdit_EER->text();
+    form.area = ui->lineEdit_SUP->text();
+    form.gtot = ui->lineEdit_gtotmain->text();
+    form.elementsPresent = ui->radioButton_SIPRESENAAGGOSTR->isChecked();
+    form.overhang = ui->checkBox_aggoriz->isChecked();
+    form.fin = ui->checkBox_aggvert->isChecked();
+    form.obstruction = ui->checkBox_ostruz->isChecked();
+    form.inclined = ui->checkBox_superficieinclinataang->isChecked();
+    form.fobH = {ui->lineEdit_GiugnoFobH->text(), ui->lineEdit_LuglioFobH->text(), ui->lineEdit_AgostoFobH->text()};
+    form.fobV = {ui->lineEdit_GiugnoFobV->text(), ui->lineEdit_LuglioFobV->text(), ui->lineEdit_AgostoFobV->text()};
+    form.fobO = {ui->lineEdit_GiugnoFobO->text(), ui->lineEdit_LuglioFobO->text(), ui->lineEdit_AgostoFobO->text()};
+    form.angoloAggettoOrizzontale = ui->lineEdit_angcaratt_aggoriz_main->text();
+    form.angoloAggettoVerticale = ui->lineEdit_angcaratt_aggvert_main->text();
+    form.latoAggettoVerticale = ui->lineEdit_esposizioneaggvertmain->text();
+    form.angoloOstruzione = ui->lineEdit_angcaratt_ostr_main->text();
     return form;
 }
-
-} // namespace
 
 void Widget::press_calcola()
 {
     using namespace kelvaro::calcolo;
-    const Form form = readForm(*ui);
+    const Form form = modulo();
 
     const FormProblem problem = checkForm(form);
     if (problem != FormProblem::None) {
