@@ -56,4 +56,10 @@ void fill(QComboBox *list, const QStringList &entries, const std::optional<QStri
     }
 }
 
+void load(QWidget *owner, QComboBox *list, const kelvaro::liste::ListSource &source)
+{
+    const QStringList entries = readEntries(owner, source);
+    fill(list, entries, readLastEntry(owner, source));
+}
+
 } // namespace selection_list

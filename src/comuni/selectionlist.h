@@ -20,4 +20,7 @@ std::optional<QString> readLastEntry(QWidget *owner, const kelvaro::liste::ListS
 // Replaces the entries of the list and makes the first entry equal to last current.
 void fill(QComboBox *list, const QStringList &entries, const std::optional<QString> &last);
 
+// Fills the list from its source: the entries, then the last entry preselected.
+void load(QWidget *owner, QComboBox *list, const kelvaro::liste::ListSource &source);
+
 } // namespace selection_list

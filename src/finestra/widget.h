@@ -4,11 +4,9 @@
 #include "comuni/decimalfieldguard.h"
 
 #include <QString>
-#include <QStringList>
 #include <QWidget>
 
 #include <memory>
-#include <optional>
 
 namespace Ui {
 class Widget;
@@ -31,14 +29,8 @@ public:
 
 private:
     // Selection lists (widget_liste.cpp)
-    QStringList get_provinces();
-    std::optional<QString> get_last_province();
     void load_provinces();
-    QStringList get_tipovetro();
-    std::optional<QString> get_last_tipovetro();
     void load_tipovetro();
-    QStringList get_esposizione();
-    std::optional<QString> get_last_esposizione();
     void load_esposizione();
     void on_combobox_selectPROV(int index);
     void on_combobox_selecttipovetro(int index);

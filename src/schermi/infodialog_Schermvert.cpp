@@ -43,52 +43,19 @@ void InfoDialog_Schermvert::imposta_tipo_vetro(const QString &tipoVetro)
     ui->lineEdit_tipodivetroschermvert->setText(tipoVetro);
 }
 
-QStringList InfoDialog_Schermvert::get_opacitas()
-{
-    return selection_list::readEntries(this, kelvaro::liste::opacita());
-}
-
-std::optional<QString> InfoDialog_Schermvert::get_last_opacitas()
-{
-    return selection_list::readLastEntry(this, kelvaro::liste::opacita());
-}
-
 void InfoDialog_Schermvert::load_opacitas()
 {
-    const QStringList entries = get_opacitas();
-    selection_list::fill(ui->comboBox_opacschervert, entries, get_last_opacitas());
-}
-
-QStringList InfoDialog_Schermvert::get_colori()
-{
-    return selection_list::readEntries(this, kelvaro::liste::colore());
-}
-
-std::optional<QString> InfoDialog_Schermvert::get_last_colori()
-{
-    return selection_list::readLastEntry(this, kelvaro::liste::colore());
+    selection_list::load(this, ui->comboBox_opacschervert, kelvaro::liste::opacita());
 }
 
 void InfoDialog_Schermvert::load_colori()
 {
-    const QStringList entries = get_colori();
-    selection_list::fill(ui->comboBox_coloreschervert, entries, get_last_colori());
-}
-
-QStringList InfoDialog_Schermvert::get_posizioni()
-{
-    return selection_list::readEntries(this, kelvaro::liste::posizione());
-}
-
-std::optional<QString> InfoDialog_Schermvert::get_last_posizioni()
-{
-    return selection_list::readLastEntry(this, kelvaro::liste::posizione());
+    selection_list::load(this, ui->comboBox_coloreschervert, kelvaro::liste::colore());
 }
 
 void InfoDialog_Schermvert::load_posizioni()
 {
-    const QStringList entries = get_posizioni();
-    selection_list::fill(ui->comboBox_posizioneschervert, entries, get_last_posizioni());
+    selection_list::load(this, ui->comboBox_posizioneschervert, kelvaro::liste::posizione());
 }
 
 void InfoDialog_Schermvert::invalida_risultato()

@@ -1,10 +1,8 @@
 #pragma once
 
 #include <QDialog>
-#include <QStringList>
 
 #include <memory>
-#include <optional>
 
 class QLineEdit;
 
@@ -27,14 +25,8 @@ public:
     Ui::InfoDialog_Schermvert *form() const { return ui.get(); }
 
 private:
-    QStringList get_opacitas();
-    std::optional<QString> get_last_opacitas();
     void load_opacitas();
-    QStringList get_colori();
-    std::optional<QString> get_last_colori();
     void load_colori();
-    QStringList get_posizioni();
-    std::optional<QString> get_last_posizioni();
     void load_posizioni();
 
     void on_combobox_selectOPAC(int index);

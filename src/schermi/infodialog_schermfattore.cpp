@@ -40,20 +40,9 @@ void InfoDialog_SchermFattore::imposta_vetro_esposizione(const QString &tipoVetr
     m_widgets.esposizione->setText(esposizione);
 }
 
-QStringList InfoDialog_SchermFattore::get_opacitas()
-{
-    return selection_list::readEntries(this, kelvaro::liste::opacitaInclinate());
-}
-
-std::optional<QString> InfoDialog_SchermFattore::get_last_opacitas()
-{
-    return selection_list::readLastEntry(this, kelvaro::liste::opacitaInclinate());
-}
-
 void InfoDialog_SchermFattore::load_opacitas()
 {
-    const QStringList entries = get_opacitas();
-    selection_list::fill(m_widgets.opacita, entries, get_last_opacitas());
+    selection_list::load(this, m_widgets.opacita, kelvaro::liste::opacitaInclinate());
 }
 
 void InfoDialog_SchermFattore::on_combobox_selectOPAC(int)

@@ -4,9 +4,7 @@
 #include "schermi/screenreport.h"
 
 #include <QDialog>
-#include <QStringList>
 
-#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -45,8 +43,6 @@ protected:
     virtual kelvaro::schermature::Tipo tipo() const = 0;
 
 private:
-    QStringList get_opacitas();
-    std::optional<QString> get_last_opacitas();
     void load_opacitas();
 
     void on_combobox_selectOPAC(int index);
