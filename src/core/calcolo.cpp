@@ -198,18 +198,11 @@ Result<Tables> readTables(const db::Connection &connection, const QString &provi
     return tables;
 }
 
-Result<Saving> calculate(const Form &form, const Tables &tables)
+namespace {
+
+// The June, July and August factors of the three elements, and their combination F_sh,ob.
+std::optional<Error> readElementFactors(const Form &form, Saving &s)
 {
-    auto numbers = readNumbers(form);
-    if (!numbers)
-        return numbers.error();
-
-    Saving s;
-    s.numbers = *numbers;
-    s.latitude = tables.latitude;
-    s.fConv = conversionFactor(s.numbers.eer);
-    s.columns = factorColumns(form.exposure, form.tilt);
-
     const std::array<const std::array<QString, 3> *, 3> factorTexts = {&form.fobH, &form.fobV, &form.fobO};
     const QStringList elementNames = {QStringLiteral("aggetto orizzontale"), QStringLiteral("aggetto verticale"),
                                       QStringLiteral("ostruzione")};
@@ -228,62 +221,67 @@ Result<Saving> calculate(const Form &form, const Tables &tables)
         month.fobO = factors[2];
         month.fshOb = month.fobH * std::min(month.fobV, month.fobO);
     }
+    return std::nullopt;
+}
 
-    auto gGl = cell(tables.glazing, form.glazingIndex, 0, QStringLiteral("TABVETROPARAM"), QStringLiteral("g"));
-    if (!gGl)
-        return gGl.error();
-    s.gGl = *gGl;
-
-    const bool horizontal = form.tilt == kHorizontalTilt;
-    if (!horizontal) {
-        s.tiltDegrees = effectiveTiltDegrees(s.numbers.tilt);
-        s.azimuth = azimuthDegrees(form.exposure);
-        s.sunsetColumn = sunsetColumnIndex(s.latitude);
-        const int lastRow = kYearJuneRow + 2;
-        if (tables.declination.size() <= lastRow)
-            return rowsMissing(QStringLiteral("Declinazionemediamensile"), tables.declination.size(), lastRow + 1);
-        if (tables.sunsetHourAngle.size() <= lastRow)
-            return rowsMissing(QStringLiteral("AngOrarioMedioMensile"), tables.sunsetHourAngle.size(), lastRow + 1);
-        const double phi = degreesToRadians(s.latitude);
-        const double beta = degreesToRadians(s.tiltDegrees);
-        const double gamma = degreesToRadians(s.azimuth);
-        for (int m = 0; m < 3; ++m) {
-            Month &month = s.months[m];
-            auto delta = cell(tables.declination, kYearJuneRow + m, 0, QStringLiteral("Declinazionemediamensile"),
-                              QStringLiteral("Declinazionemediamensile"));
-            if (!delta)
-                return delta.error();
-            auto omegaS = cell(tables.sunsetHourAngle, kYearJuneRow + m, s.sunsetColumn,
-                               QStringLiteral("AngOrarioMedioMensile"), sunsetColumnName(s.sunsetColumn));
-            if (!omegaS)
-                return omegaS.error();
-            auto kd = cell(tables.diffuseShare, form.provinceIndex, m, QStringLiteral("RapportoProspetto6"),
-                           kMonthColumns[m]);
-            if (!kd)
-                return kd.error();
-            auto rm = monthlyRadiation(phi, beta, gamma, degreesToRadians(*delta), degreesToRadians(*omegaS), *kd);
-            if (!rm)
-                return makeError(rm.error().kind, QStringLiteral("%1 (%2)").arg(rm.error().detail, kMonthNames[m]));
-            month.radiation = true;
-            month.declination = *delta;
-            month.sunsetHourAngle = *omegaS;
-            month.diffuseShare = *kd;
-            month.rm = *rm;
-        }
+// Rm of each month for a surface that is not horizontal.
+std::optional<Error> monthlyRadiationFactors(const Form &form, const Tables &tables, Saving &s)
+{
+    s.tiltDegrees = effectiveTiltDegrees(s.numbers.tilt);
+    s.azimuth = azimuthDegrees(form.exposure);
+    s.sunsetColumn = sunsetColumnIndex(s.latitude);
+    const int lastRow = kYearJuneRow + 2;
+    if (tables.declination.size() <= lastRow)
+        return rowsMissing(QStringLiteral("Declinazionemediamensile"), tables.declination.size(), lastRow + 1);
+    if (tables.sunsetHourAngle.size() <= lastRow)
+        return rowsMissing(QStringLiteral("AngOrarioMedioMensile"), tables.sunsetHourAngle.size(), lastRow + 1);
+    const double phi = degreesToRadians(s.latitude);
+    const double beta = degreesToRadians(s.tiltDegrees);
+    const double gamma = degreesToRadians(s.azimuth);
+    for (int m = 0; m < 3; ++m) {
+        Month &month = s.months[m];
+        auto delta = cell(tables.declination, kYearJuneRow + m, 0, QStringLiteral("Declinazionemediamensile"),
+                          QStringLiteral("Declinazionemediamensile"));
+        if (!delta)
+            return delta.error();
+        auto omegaS = cell(tables.sunsetHourAngle, kYearJuneRow + m, s.sunsetColumn,
+                           QStringLiteral("AngOrarioMedioMensile"), sunsetColumnName(s.sunsetColumn));
+        if (!omegaS)
+            return omegaS.error();
+        auto kd = cell(tables.diffuseShare, form.provinceIndex, m, QStringLiteral("RapportoProspetto6"),
+                       kMonthColumns[m]);
+        if (!kd)
+            return kd.error();
+        auto rm = monthlyRadiation(phi, beta, gamma, degreesToRadians(*delta), degreesToRadians(*omegaS), *kd);
+        if (!rm)
+            return makeError(rm.error().kind, QStringLiteral("%1 (%2)").arg(rm.error().detail, kMonthNames[m]));
+        month.radiation = true;
+        month.declination = *delta;
+        month.sunsetHourAngle = *omegaS;
+        month.diffuseShare = *kd;
+        month.rm = *rm;
     }
+    return std::nullopt;
+}
 
+// f_sh of each month and the device's shading factor F that it weighs.
+std::optional<Error> deviceFactors(const Tables &tables, Saving &s)
+{
     for (int m = 0; m < 3; ++m) {
         auto fsh = cell(tables.fsh, kSummerFirstRow + m, s.columns.fsh, QStringLiteral("TABFsh"), s.columns.fshName);
         if (!fsh)
             return fsh.error();
         s.months[m].fsh = *fsh;
     }
-
     if (s.gGl == 0.0)
         return divisionByZero(QStringLiteral("g del vetro (TABVETROPARAM) uguale a zero"));
     for (Month &month : s.months)
         month.F = ((1.0 - month.fsh) * s.gGl + month.fsh * s.numbers.gtot) / s.gGl;
+    return std::nullopt;
+}
 
+std::optional<Error> angularCorrections(const Form &form, const Tables &tables, Saving &s)
+{
     const auto table = fwTable(form.glazing);
     if (!table)
         return makeError(ErrorKind::Conversion,
@@ -296,7 +294,12 @@ Result<Saving> calculate(const Form &form, const Tables &tables)
             return fw.error();
         s.months[m].fw = *fw;
     }
+    return std::nullopt;
+}
 
+// The irradiation on the surface: the horizontal one times Rm, or the horizontal one itself.
+std::optional<Error> surfaceIrradiation(const Form &form, const Tables &tables, bool horizontal, Saving &s)
+{
     const bool needsHorizontal = !horizontal || form.exposure == kHorizontalExposure;
     for (int m = 0; m < 3; ++m) {
         Month &month = s.months[m];
@@ -315,7 +318,12 @@ Result<Saving> calculate(const Form &form, const Tables &tables)
             month.irradiationMJ = 0.0;
         month.irradiationKWh = month.irradiationMJ * kMJtoKWh;
     }
+    return std::nullopt;
+}
 
+// The gains with and without the device, their difference and its primary energy.
+std::optional<Error> gainsAndSaving(Saving &s)
+{
     for (Month &month : s.months) {
         month.collectingArea = month.F * s.gGl * kCollectingAreaFactor * s.numbers.area;
         month.gainShaded = month.fw * month.collectingArea * month.irradiationKWh * month.fshOb;
@@ -333,6 +341,43 @@ Result<Saving> calculate(const Form &form, const Tables &tables)
         month.saving = month.reduction * s.fConv / s.numbers.eer;
     s.savingTotal = s.months[0].saving + s.months[1].saving + s.months[2].saving;
     s.savingText = formatRoundedResult(s.savingTotal);
+    return std::nullopt;
+}
+
+} // namespace
+
+Result<Saving> calculate(const Form &form, const Tables &tables)
+{
+    auto numbers = readNumbers(form);
+    if (!numbers)
+        return numbers.error();
+
+    Saving s;
+    s.numbers = *numbers;
+    s.latitude = tables.latitude;
+    s.fConv = conversionFactor(s.numbers.eer);
+    s.columns = factorColumns(form.exposure, form.tilt);
+
+    if (auto error = readElementFactors(form, s))
+        return *error;
+    auto gGl = cell(tables.glazing, form.glazingIndex, 0, QStringLiteral("TABVETROPARAM"), QStringLiteral("g"));
+    if (!gGl)
+        return gGl.error();
+    s.gGl = *gGl;
+
+    const bool horizontal = form.tilt == kHorizontalTilt;
+    if (!horizontal) {
+        if (auto error = monthlyRadiationFactors(form, tables, s))
+            return *error;
+    }
+    if (auto error = deviceFactors(tables, s))
+        return *error;
+    if (auto error = angularCorrections(form, tables, s))
+        return *error;
+    if (auto error = surfaceIrradiation(form, tables, horizontal, s))
+        return *error;
+    if (auto error = gainsAndSaving(s))
+        return *error;
     return s;
 }
 
