@@ -325,10 +325,12 @@ const Result<calcolo::Tables> &Riferimento::tabelle(const QString &provincia)
     return found->second;
 }
 
-EsitoRiga calcolaRiga(const csv::Record &record, const Intestazione &intestazione, Riferimento &riferimento)
+namespace {
+
+// The row's inputs, trimmed, with absent factors as "1.00"; the fields beyond the header and
+// the values under unnamed columns are errors of the row.
+void leggiCampi(const csv::Record &record, const Intestazione &intestazione, EsitoRiga &esito, Controllo &controllo)
 {
-    EsitoRiga esito;
-    esito.riga = record.line;
     for (int c = 0; c < kColonne; ++c) {
         const int posizione = intestazione.posizione[std::size_t(c)];
         if (posizione >= 0 && posizione < record.fields.size())
@@ -336,8 +338,6 @@ EsitoRiga calcolaRiga(const csv::Record &record, const Intestazione &intestazion
         if (fattore(Colonna(c)) && esito.eco[std::size_t(c)].isEmpty())
             esito.eco[std::size_t(c)] = kUnoVirgolaZero;
     }
-
-    Controllo controllo(esito);
     for (const int posizione : intestazione.senzaNome) {
         if (posizione < record.fields.size() && !record.fields.at(posizione).trimmed().isEmpty()) {
             controllo.errore(QStringLiteral("un valore sta in una colonna senza nome nell'intestazione"));
@@ -351,8 +351,11 @@ EsitoRiga calcolaRiga(const csv::Record &record, const Intestazione &intestazion
             break;
         }
     }
+}
 
-    calcolo::Form form;
+// Province, glazing and exposure, as the lists of the window write them; the exposure, if known.
+std::optional<QString> leggiScelte(Controllo &controllo, Riferimento &riferimento, calcolo::Form &form)
+{
     if (const auto provincia = controllo.voce(Colonna::Provincia, riferimento.province(),
                                               QStringLiteral("sigla '%1' sconosciuta"))) {
         form.province = *provincia;
@@ -367,9 +370,13 @@ EsitoRiga calcolaRiga(const csv::Record &record, const Intestazione &intestazion
                                             QStringLiteral("'%1' non è un'esposizione dell'elenco (%2)"));
     if (esposizione)
         form.exposure = *esposizione;
+    return esposizione;
+}
 
-    // The tilt goes with the exposure as in the form: flat for a horizontal surface, vertical or
-    // a typed 15 to 75 for any other.
+// The tilt goes with the exposure as in the form: flat for a horizontal surface, vertical or a
+// typed 15 to 75 for any other. Whether the tilt was read.
+bool leggiInclinazione(Controllo &controllo, const std::optional<QString> &esposizione, calcolo::Form &form)
+{
     std::optional<Numero> inclinazione = controllo.numero(Colonna::Inclinazione);
     if (inclinazione && esposizione) {
         const bool orizzontale = *esposizione == liste::kHorizontalExposure;
@@ -389,18 +396,16 @@ EsitoRiga calcolaRiga(const csv::Record &record, const Intestazione &intestazion
             inclinazione.reset();
         }
     }
-    if (inclinazione) {
-        form.tilt = inclinazione->testo;
-        form.inclined = form.tilt != liste::kVerticalTilt && form.tilt != liste::kHorizontalTilt;
-    }
-    const bool verticale = inclinazione && form.tilt == liste::kVerticalTilt;
+    if (!inclinazione)
+        return false;
+    form.tilt = inclinazione->testo;
+    form.inclined = form.tilt != liste::kVerticalTilt && form.tilt != liste::kHorizontalTilt;
+    return true;
+}
 
-    if (const auto superficie = controllo.numeroIn(Colonna::Superficie, campi::superficie().accettato))
-        form.area = superficie->testo;
-    if (const auto eer = controllo.numeroIn(Colonna::Eer, campi::eer().accettato))
-        form.eer = eer->testo;
-
-    // Fixed shading elements can be declared on a vertical surface only, as in the form.
+// Fixed shading elements can be declared on a vertical surface only, as in the form.
+void leggiFattori(Controllo &controllo, bool inclinazioneLetta, bool verticale, calcolo::Form &form)
+{
     std::array<std::array<QString, 3> *, 3> fattori = {&form.fobH, &form.fobV, &form.fobO};
     std::array<bool, 3> presenti = {false, false, false};
     for (int e = 0; e < 3; ++e) {
@@ -410,7 +415,7 @@ EsitoRiga calcolaRiga(const csv::Record &record, const Intestazione &intestazion
             if (!f)
                 continue;
             if (f->testo != kUnoVirgolaZero) {
-                if (inclinazione && !verticale) {
+                if (inclinazioneLetta && !verticale) {
                     controllo.errore(c, QStringLiteral("i fattori di ombreggiatura valgono solo per una superficie "
                                                        "verticale (inclinazione 90.00)"));
                     continue;
@@ -424,11 +429,19 @@ EsitoRiga calcolaRiga(const csv::Record &record, const Intestazione &intestazion
     form.fin = presenti[1];
     form.obstruction = presenti[2];
     form.elementsPresent = form.overhang || form.fin || form.obstruction;
+}
 
-    // g_tot as given, or estimated from the screen.
-    const QString metodo = controllo.valore(Colonna::Schermatura).toLower();
-    const std::optional<schermature::Tipo> tipo = schermature::tipoDaNome(metodo);
+// What the screen columns of a row ask for: g_tot given, or a screen to estimate it from.
+struct Schermo {
+    std::optional<schermature::Tipo> tipo; // none: g_tot is given
     std::optional<QString> opacita, colore, posizione;
+};
+
+Schermo leggiSchermo(Controllo &controllo, Riferimento &riferimento, bool inclinazioneLetta, bool verticale,
+                     calcolo::Form &form)
+{
+    Schermo schermo;
+    const QString metodo = controllo.valore(Colonna::Schermatura).toLower();
     if (metodo.isEmpty()) {
         for (const Colonna c : {Colonna::Opacita, Colonna::Colore, Colonna::Posizione}) {
             if (!controllo.vuoto(c))
@@ -436,19 +449,24 @@ EsitoRiga calcolaRiga(const csv::Record &record, const Intestazione &intestazion
         }
         if (const auto gtot = controllo.numeroIn(Colonna::Gtot, campi::gtot().accettato))
             form.gtot = gtot->testo;
-    } else if (!controllo.vuoto(Colonna::Gtot)) {
+        return schermo;
+    }
+    if (!controllo.vuoto(Colonna::Gtot)) {
         controllo.errore(Colonna::Gtot, QStringLiteral("indicare gtot oppure la schermatura, non entrambi"));
-    } else if (tipo == schermature::Tipo::Parallela) {
-        opacita = voceSchermo(controllo, Colonna::Opacita, riferimento, Riferimento::Elenco::Opacita);
-        colore = voceSchermo(controllo, Colonna::Colore, riferimento, Riferimento::Elenco::Colore);
-        posizione = voceSchermo(controllo, Colonna::Posizione, riferimento, Riferimento::Elenco::Posizione);
-    } else if (tipo) {
-        opacita = voceSchermo(controllo, Colonna::Opacita, riferimento, Riferimento::Elenco::OpacitaInclinate);
+        return schermo;
+    }
+    schermo.tipo = schermature::tipoDaNome(metodo);
+    if (schermo.tipo == schermature::Tipo::Parallela) {
+        schermo.opacita = voceSchermo(controllo, Colonna::Opacita, riferimento, Riferimento::Elenco::Opacita);
+        schermo.colore = voceSchermo(controllo, Colonna::Colore, riferimento, Riferimento::Elenco::Colore);
+        schermo.posizione = voceSchermo(controllo, Colonna::Posizione, riferimento, Riferimento::Elenco::Posizione);
+    } else if (schermo.tipo) {
+        schermo.opacita = voceSchermo(controllo, Colonna::Opacita, riferimento, Riferimento::Elenco::OpacitaInclinate);
         for (const Colonna c : {Colonna::Colore, Colonna::Posizione}) {
             if (!controllo.vuoto(c))
                 controllo.errore(c, QStringLiteral("non previsto per la schermatura %1").arg(metodo));
         }
-        if (inclinazione && !verticale)
+        if (inclinazioneLetta && !verticale)
             controllo.errore(Colonna::Schermatura,
                              QStringLiteral("la schermatura %1 si stima solo per una superficie verticale "
                                             "(inclinazione 90.00)").arg(metodo));
@@ -457,15 +475,57 @@ EsitoRiga calcolaRiga(const csv::Record &record, const Intestazione &intestazion
                          QStringLiteral("'%1' non è prevista (parallela, inclinata oppure orizzontale)")
                              .arg(controllo.valore(Colonna::Schermatura)));
     }
+    return schermo;
+}
+
+// The saving of the form the row made, as CALCOLA computes it.
+void calcolaModulo(const calcolo::Form &form, Riferimento &riferimento, EsitoRiga &esito)
+{
+    esito.form = form;
+    if (const calcolo::FormProblem problema = calcolo::checkForm(form); problema != calcolo::FormProblem::None) {
+        esito.errore = testoErrore(calcolo::formProblemMessage(problema));
+        return;
+    }
+    const Result<calcolo::Tables> &tabelle = riferimento.tabelle(form.province);
+    if (!tabelle) {
+        esito.errore = testoErrore(calcolo::errorMessage(tabelle.error(), form.province));
+        return;
+    }
+    auto risultato = calcolo::calculate(form, *tabelle);
+    if (!risultato) {
+        esito.errore = testoErrore(calcolo::errorMessage(risultato.error(), form.province));
+        return;
+    }
+    esito.risultato = std::move(risultato).value();
+}
+
+} // namespace
+
+EsitoRiga calcolaRiga(const csv::Record &record, const Intestazione &intestazione, Riferimento &riferimento)
+{
+    EsitoRiga esito;
+    esito.riga = record.line;
+    Controllo controllo(esito);
+    leggiCampi(record, intestazione, esito, controllo);
+
+    calcolo::Form form;
+    const auto esposizione = leggiScelte(controllo, riferimento, form);
+    const bool inclinazioneLetta = leggiInclinazione(controllo, esposizione, form);
+    const bool verticale = inclinazioneLetta && form.tilt == liste::kVerticalTilt;
+    if (const auto superficie = controllo.numeroIn(Colonna::Superficie, campi::superficie().accettato))
+        form.area = superficie->testo;
+    if (const auto eer = controllo.numeroIn(Colonna::Eer, campi::eer().accettato))
+        form.eer = eer->testo;
+    leggiFattori(controllo, inclinazioneLetta, verticale, form);
+    const Schermo schermo = leggiSchermo(controllo, riferimento, inclinazioneLetta, verticale, form);
 
     if (!controllo.ok()) {
         esito.errore = controllo.errori();
         return esito;
     }
-
-    if (tipo) {
-        auto stima = stimaGtot(*tipo, form.glazing, form.exposure, opacita.value_or(QString()),
-                               colore.value_or(QString()), posizione.value_or(QString()), riferimento);
+    if (schermo.tipo) {
+        auto stima = stimaGtot(*schermo.tipo, form.glazing, form.exposure, schermo.opacita.value_or(QString()),
+                               schermo.colore.value_or(QString()), schermo.posizione.value_or(QString()), riferimento);
         if (!stima) {
             QString testo = stima.error().detail;
             testo.replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -475,23 +535,7 @@ EsitoRiga calcolaRiga(const csv::Record &record, const Intestazione &intestazion
         form.gtot = stima->testo;
         esito.stima = std::move(stima).value();
     }
-
-    esito.form = form;
-    if (const calcolo::FormProblem problema = calcolo::checkForm(form); problema != calcolo::FormProblem::None) {
-        esito.errore = testoErrore(calcolo::formProblemMessage(problema));
-        return esito;
-    }
-    const Result<calcolo::Tables> &tabelle = riferimento.tabelle(form.province);
-    if (!tabelle) {
-        esito.errore = testoErrore(calcolo::errorMessage(tabelle.error(), form.province));
-        return esito;
-    }
-    auto risultato = calcolo::calculate(form, *tabelle);
-    if (!risultato) {
-        esito.errore = testoErrore(calcolo::errorMessage(risultato.error(), form.province));
-        return esito;
-    }
-    esito.risultato = std::move(risultato).value();
+    calcolaModulo(form, riferimento, esito);
     return esito;
 }
 
