@@ -10,13 +10,13 @@
 namespace kelvaro::campi {
 
 struct CampoDecimale {
-    QString suffisso;         // names the field's handlers in the window: EER, SUP, GTOTMAIN …
-    double tipoMinimo = 0.0;  // what the field's validator lets the user type
+    QString suffisso;        // names the field's handlers in the window: EER, SUP, GTOTMAIN …
+    double tipoMinimo = 0.0; // what the field's validator lets the user type
     double tipoMassimo = 0.0;
-    DecimalRange accettato;   // what its check accepts on leaving the field
-    QString fuoriIntervallo;  // the box text for a value outside that range
-    QString titolo;           // the box title
-    bool filtro = true;       // a typed comma and the loss of focus are handled by the guard
+    DecimalRange accettato;  // what its check accepts on leaving the field
+    QString fuoriIntervallo; // the box text for a value outside that range
+    QString titolo;          // the box title
+    bool filtro = true;      // a typed comma and the loss of focus are handled by the guard
 };
 
 const CampoDecimale &eer();
