@@ -39,7 +39,7 @@ InfoDialog_Aggvert::InfoDialog_Aggvert(QWidget *parent)
     prepara({ui->lineEdit_catetoopposto_Aggvert, ui->lineEdit_catetoadiacente_Aggvert,
              ui->lineEdit_angcaratteritisco_Aggvert, ui->label_imagesaggetto, ui->pushButton_CALCOLAAngoloAGGvert,
              ui->pushButton_PULISCIAggvert, ui->pushButton_GuidaAggvert},
-            QStringLiteral("Aggetto verticale"), kLimiteAngolo, kelvaro::campi::catetoAdiacenteAggettoVerticale());
+            QStringLiteral("Aggetto verticale"), kLimiteAngolo, kelvaro::campi::catetoAdiacente());
 
     connect(ui->lineEdit_espsupvetrataAggvert, &QLineEdit::textChanged, this,
             &InfoDialog_Aggvert::aggiorna_comboBox_espAggvert);

@@ -1,6 +1,7 @@
 #include "angoli/infodialog_angolo.h"
 
 #include "angolo.h"
+#include "comuni/casella.h"
 #include "comuni/windowicon.h"
 
 #include <QCheckBox>
@@ -8,7 +9,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -121,10 +121,7 @@ void InfoDialog_AngoloElemento::reject()
         std::fputs("Dialogo Rifiutato. Invio QTimer per deselezionare la checkbox.\n", stdout);
         std::fflush(stdout);
         // Unticked from the event loop, after the handler that opened this dialog has returned.
-        QTimer::singleShot(0, m_checkBox.data(), [box = m_checkBox] {
-            if (box)
-                box->setChecked(false);
-        });
+        deseleziona_dopo(m_checkBox.data());
     }
     QDialog::reject();
 }

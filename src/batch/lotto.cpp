@@ -483,7 +483,7 @@ void calcolaModulo(const calcolo::Form &form, Riferimento &riferimento, EsitoRig
 {
     esito.form = form;
     if (const calcolo::FormProblem problema = calcolo::checkForm(form); problema != calcolo::FormProblem::None) {
-        esito.errore = testoErrore(calcolo::formProblemMessage(problema));
+        esito.errore = testoErrore(calcolo::formProblemMessage(problema, form));
         return;
     }
     const Result<calcolo::Tables> &tabelle = riferimento.tabelle(form.province);
@@ -530,6 +530,13 @@ EsitoRiga calcolaRiga(const csv::Record &record, const Intestazione &intestazion
             QString testo = stima.error().detail;
             testo.replace(QLatin1Char('\n'), QLatin1Char(' '));
             esito.errore = nomeColonna(Colonna::Schermatura) + QStringLiteral(": ") + testo;
+            return esito;
+        }
+        // As the window's g_tot field would take it from the dialog: within its range only.
+        if (schermature::motivoGtotNonUtilizzabile(stima->testo)) {
+            esito.errore = nomeColonna(Colonna::Schermatura)
+                + QStringLiteral(": il gtot stimato %1 non è ammesso: il valore deve essere %2")
+                      .arg(stima->testo, campi::descrizioneIntervallo(campi::gtot().accettato));
             return esito;
         }
         form.gtot = stima->testo;

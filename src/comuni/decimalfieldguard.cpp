@@ -1,9 +1,9 @@
 #include "comuni/decimalfieldguard.h"
 
-#include <QDoubleValidator>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QLocale>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QMessageBox>
 #include <QSignalBlocker>
 
@@ -11,10 +11,7 @@ DecimalFieldGuard::DecimalFieldGuard(QLineEdit *field, const kelvaro::campi::Cam
     : QObject(field), m_field(field), m_campo(campo)
 {
     setObjectName(campo.suffisso);
-    auto *validator = new QDoubleValidator(campo.tipoMinimo, campo.tipoMassimo, 2, field->window());
-    validator->setNotation(QDoubleValidator::StandardNotation);
-    validator->setLocale(QLocale::c());
-    field->setValidator(validator);
+    field->setValidator(new QRegularExpressionValidator(QRegularExpression(kelvaro::campi::kFormaDecimale), this));
     if (campo.filtro)
         field->installEventFilter(this);
     connect(field, &QLineEdit::textChanged, this, &DecimalFieldGuard::replace_commas_in_text);

@@ -12,7 +12,7 @@
 class QEvent;
 
 // A comma-tolerant, range-tested decimal field of a window or dialog. The guard is a child of its
-// field and wires itself to it: it sets the field's validator, watches the field's key presses
+// field and wires itself to it: it sets the field's validator (the form of a decimal number), watches the field's key presses
 // and focus losses, and answers its textChanged, editingFinished and returnPressed. Its object
 // name is the field's suffix (EER, SUP, CATOPP …).
 class DecimalFieldGuard final : public QObject {

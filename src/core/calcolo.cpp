@@ -6,6 +6,7 @@
 #include "schermature.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kelvaro::calcolo {
 
@@ -92,6 +93,18 @@ QStringList queries()
     };
 }
 
+bool exposureHasSaving(const QString &exposure)
+{
+    static const QStringList named = {QStringLiteral("SUD"),   QStringLiteral("SUD-EST"), QStringLiteral("SUD-OVEST"),
+                                      QStringLiteral("EST"),   QStringLiteral("OVEST"),   kHorizontalExposure};
+    return named.contains(exposure);
+}
+
+Error exposureWithoutSaving(const QString &exposure)
+{
+    return makeError(ErrorKind::NoMethod, exposure);
+}
+
 FactorColumns factorColumns(const QString &exposure, const QString &tiltText)
 {
     // Indexes into the columns of the TABFsh and F_w queries.
@@ -137,6 +150,8 @@ FormProblem checkForm(const Form &form)
     if (form.province == kPlaceholder || form.tilt.isEmpty() || form.eer.isEmpty() || form.area.isEmpty()
         || form.gtot.isEmpty() || form.glazing == kPlaceholder || form.exposure == kPlaceholder)
         return FormProblem::Incomplete;
+    if (!exposureHasSaving(form.exposure))
+        return FormProblem::ExposureWithoutSaving;
     if (form.elementsPresent && !form.overhang && !form.fin && !form.obstruction)
         return FormProblem::NoElementTicked;
     if (form.inclined) {
@@ -344,10 +359,34 @@ std::optional<Error> gainsAndSaving(Saving &s)
     return std::nullopt;
 }
 
+// Every term of the calculation must be a finite number: an infinite or absurd value in the
+// database would otherwise come out as "nan" or "inf" in the declared figure.
+std::optional<Error> checkFinite(const Saving &s)
+{
+    const auto finite = [](std::initializer_list<double> values) {
+        return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+    };
+    if (!finite({s.latitude, s.gGl, s.numbers.gtot, s.numbers.area, s.numbers.eer}))
+        return makeError(ErrorKind::NotFinite, QStringLiteral("dati di ingresso o del vetro"));
+    for (int m = 0; m < 3; ++m) {
+        const Month &month = s.months[m];
+        if (!finite({month.fshOb, month.rm.Rm, month.declination, month.sunsetHourAngle, month.diffuseShare,
+                     month.fsh, month.F, month.fw, month.horizontalMJ, month.irradiationMJ, month.irradiationKWh,
+                     month.collectingArea, month.gainShaded, month.gainUnshaded, month.reduction, month.saving}))
+            return makeError(ErrorKind::NotFinite, kMonthNames[m]);
+    }
+    if (!finite({s.reductionTotal, s.savingTotal}))
+        return makeError(ErrorKind::NotFinite, QStringLiteral("totali"));
+    return std::nullopt;
+}
+
 } // namespace
 
 Result<Saving> calculate(const Form &form, const Tables &tables)
 {
+    if (!exposureHasSaving(form.exposure))
+        return exposureWithoutSaving(form.exposure);
+
     auto numbers = readNumbers(form);
     if (!numbers)
         return numbers.error();
@@ -378,6 +417,8 @@ Result<Saving> calculate(const Form &form, const Tables &tables)
         return *error;
     if (auto error = gainsAndSaving(s))
         return *error;
+    if (auto error = checkFinite(s))
+        return *error;
     return s;
 }
 
@@ -392,9 +433,24 @@ Result<Saving> calculate(const Form &form, const db::Connection &connection)
     return calculate(form, *tables);
 }
 
-Message formProblemMessage(FormProblem problem)
+namespace {
+
+Message exposureRefusal(const QString &exposure)
+{
+    return {Message::Icon::Warning, QStringLiteral("Attenzione"),
+            QStringLiteral("Il metodo di calcolo non prevede alcun risparmio per una superficie vetrata con "
+                           "esposizione '%1': per questa esposizione non sono definiti i fattori della "
+                           "schermatura mobile.\nNessun risultato.")
+                .arg(exposure)};
+}
+
+} // namespace
+
+Message formProblemMessage(FormProblem problem, const Form &form)
 {
     switch (problem) {
+    case FormProblem::ExposureWithoutSaving:
+        return exposureRefusal(form.exposure);
     case FormProblem::Incomplete:
         return {Message::Icon::Information, QStringLiteral("Selezioni obbligatorie"),
                 QStringLiteral("Compila tutti i campi, manca qualche selezione o inserimento")};
@@ -431,6 +487,13 @@ Message errorMessage(const Error &error, const QString &province)
         return {Message::Icon::Critical, QStringLiteral("Errore Calcolo"),
                 QStringLiteral("Divisione per zero. Controlla che i valori (es. EER, GSOLOV, denominatori) non siano "
                                "zero.")};
+    case ErrorKind::NoMethod:
+        return exposureRefusal(error.detail);
+    case ErrorKind::NotFinite:
+        return {Message::Icon::Critical, QStringLiteral("Errore Calcolo"),
+                QStringLiteral("Il calcolo ha dato un valore non finito (%1): controlla i valori del database, "
+                               "nessun risultato.")
+                    .arg(error.detail)};
     case ErrorKind::Input:
     case ErrorKind::Unexpected:
         break;

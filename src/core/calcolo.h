@@ -27,6 +27,14 @@ double conversionFactor(double eer);
 // The ten reads of the calculation, in the order they run. The first takes the province code.
 QStringList queries();
 
+// The exposures the saving is computed for: those with columns of their own in TABFsh and the
+// F_w tables. The method gives no saving for any other (a north-facing screen, whose f_sh,with is
+// zero, or a label the tables do not name): such a surface is refused, never computed with the
+// columns of another exposure.
+bool exposureHasSaving(const QString &exposure);
+// The refusal of such an exposure, as a NoMethod error whose detail is the exposure.
+Error exposureWithoutSaving(const QString &exposure);
+
 // Columns of TABFsh and of the F_w table for an exposure and the tilt text, 0-based in the
 // column order of the queries.
 struct FactorColumns {
@@ -76,6 +84,7 @@ struct Form {
 enum class FormProblem {
     None,
     Incomplete,         // a selection or a value is missing
+    ExposureWithoutSaving, // an exposure the method gives no saving for
     NoElementTicked,    // fixed elements declared present, none ticked
     InclinedTiltRange,  // an inclined surface with a tilt outside 15 to 75
 };
@@ -159,7 +168,8 @@ struct Message {
     QString title;
     QString text;
 };
-Message formProblemMessage(FormProblem problem);
+// form is the one checked: the refusal of an exposure names it.
+Message formProblemMessage(FormProblem problem, const Form &form = {});
 // province is the code named by the missing-latitude message.
 Message errorMessage(const Error &error, const QString &province);
 // Whether SALVA stays as it was after that failure (only a missing latitude leaves it).

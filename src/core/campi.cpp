@@ -8,52 +8,34 @@ namespace {
 
 const QString kTitolo = QStringLiteral("Errore di inserimento");
 
-CampoDecimale cateto(const char *suffisso, double tipoMassimo)
+CampoDecimale cateto(const char *suffisso)
 {
-    return {QString::fromLatin1(suffisso),
-            0.0,
-            tipoMassimo,
-            {0.0, false, 1000.0, true},
-            QStringLiteral("Il valore deve essere maggiore di 0"),
-            kTitolo,
-            true};
+    return {QString::fromLatin1(suffisso), {0.0, false, 1000.0, true},
+            QStringLiteral("Il valore deve essere maggiore di 0"), kTitolo, true};
 }
 
 } // namespace
 
 const CampoDecimale &eer()
 {
-    static const CampoDecimale campo{QStringLiteral("EER"),
-                                     0.6,
-                                     8.0,
-                                     {0.6, true, 8.0, true},
-                                     QStringLiteral("Il valore deve essere compreso tra 0.6 e 8"),
-                                     kTitolo,
-                                     true};
+    static const CampoDecimale campo{QStringLiteral("EER"), {0.6, true, 8.0, true},
+                                     QStringLiteral("Il valore deve essere compreso tra 0.6 e 8"), kTitolo, true};
     return campo;
 }
 
 const CampoDecimale &superficie()
 {
-    static const CampoDecimale campo{QStringLiteral("SUP"),
-                                     0.0,
-                                     100.0,
-                                     {0.0, false, 100.0, true},
-                                     QStringLiteral("Il valore deve essere maggiore di 0 e inferiore a 100"),
-                                     kTitolo,
+    static const CampoDecimale campo{QStringLiteral("SUP"), {0.0, false, 100.0, true},
+                                     QStringLiteral("Il valore deve essere maggiore di 0 e inferiore a 100"), kTitolo,
                                      true};
     return campo;
 }
 
 const CampoDecimale &gtot()
 {
-    static const CampoDecimale campo{QStringLiteral("GTOTMAIN"),
-                                     0.0,
-                                     0.7,
-                                     {0.0, false, 0.7, true},
+    static const CampoDecimale campo{QStringLiteral("GTOTMAIN"), {0.0, false, 0.7, true},
                                      QStringLiteral("Il valore deve essere compreso tra 0 e 0.7"),
-                                     QStringLiteral("Errore di inserimento gtot"),
-                                     true};
+                                     QStringLiteral("Errore di inserimento gtot"), true};
     return campo;
 }
 
@@ -61,30 +43,20 @@ const CampoDecimale &inclinazione()
 {
     // The tilt field is left to Qt's own editing signals: a comma typed there is not intercepted.
     static const CampoDecimale campo{QStringLiteral("ANGINCLIN"),
-                                     0.0,
-                                     100.0,
                                      {calcolo::kInclinedTiltMin, true, calcolo::kInclinedTiltMax, true},
-                                     QStringLiteral("Il valore deve essere compreso tra 15 e 75"),
-                                     kTitolo,
-                                     false};
+                                     QStringLiteral("Il valore deve essere compreso tra 15 e 75"), kTitolo, false};
     return campo;
 }
 
 const CampoDecimale &catetoOpposto()
 {
-    static const CampoDecimale campo = cateto("CATOPP", 100.0);
+    static const CampoDecimale campo = cateto("CATOPP");
     return campo;
 }
 
 const CampoDecimale &catetoAdiacente()
 {
-    static const CampoDecimale campo = cateto("CATAD", 100.0);
-    return campo;
-}
-
-const CampoDecimale &catetoAdiacenteAggettoVerticale()
-{
-    static const CampoDecimale campo = cateto("CATAD", 900.0);
+    static const CampoDecimale campo = cateto("CATAD");
     return campo;
 }
 

@@ -9,10 +9,13 @@
 // kelvaro-calcolo.
 namespace kelvaro::campi {
 
+// What may be typed into a guarded field: an optional sign, digits, one decimal separator (a comma
+// becomes a point) and at most two decimals. The value itself is left to the field's check, so a
+// number out of range is refused with its message instead of losing keystrokes without a word.
+inline const QString kFormaDecimale = QStringLiteral("[+-]?[0-9]*([.,][0-9]{0,2})?");
+
 struct CampoDecimale {
     QString suffisso;        // names the field's handlers in the window: EER, SUP, GTOTMAIN …
-    double tipoMinimo = 0.0; // what the field's validator lets the user type
-    double tipoMassimo = 0.0;
     DecimalRange accettato;  // what its check accepts on leaving the field
     QString fuoriIntervallo; // the box text for a value outside that range
     QString titolo;          // the box title
@@ -23,10 +26,9 @@ const CampoDecimale &eer();
 const CampoDecimale &superficie();
 const CampoDecimale &gtot();
 const CampoDecimale &inclinazione();
-// The two legs of the angle dialogs; the fin's adjacent leg may be typed up to 900.
+// The two legs of the angle dialogs.
 const CampoDecimale &catetoOpposto();
 const CampoDecimale &catetoAdiacente();
-const CampoDecimale &catetoAdiacenteAggettoVerticale();
 
 // A monthly shading factor given directly to the batch calculator.
 inline constexpr DecimalRange kFattoreOmbreggiatura{0.0, true, 1.0, true};

@@ -16,6 +16,8 @@ enum class ErrorKind {
     DivisionByZero, // a divisor that is zero
     Input,          // an input outside what the calculation accepts
     NotFound,       // a keyed row that is missing
+    NoMethod,       // a choice for which the method has no data: nothing is computed
+    NotFinite,      // a computed value that is infinite or not a number
     Unexpected,
 };
 

@@ -1,6 +1,9 @@
 #include "schermature.h"
 
+#include "campi.h"
 #include "numbers.h"
+
+#include <cmath>
 
 #include <array>
 #include <utility>
@@ -337,6 +340,20 @@ Result<double> gtotOrizzontale(double g, const QString &opacita, const QString &
     return g * *fattore;
 }
 
+namespace {
+
+Result<Stima> finita(Stima stima)
+{
+    if (!std::isfinite(stima.valore))
+        return makeError(ErrorKind::NotFinite,
+                         QStringLiteral("Il gtot stimato non è un numero finito: controlla i valori di TABVETROPARAM."
+                                        "\nNessun risultato."));
+    stima.testo = formatFixed2(stima.valore);
+    return stima;
+}
+
+} // namespace
+
 Result<Stima> stimaParallela(const ParametriVetro &vetro, const QString &opacita, const QString &colore,
                              const QString &posizione)
 {
@@ -357,8 +374,7 @@ Result<Stima> stimaParallela(const ParametriVetro &vetro, const QString &opacita
     stima.Roeb = schermo->Roeb;
     stima.GM = *gm;
     stima.valore = *gtot;
-    stima.testo = formatFixed2(*gtot);
-    return stima;
+    return finita(stima);
 }
 
 Result<Stima> stimaFattore(Tipo tipo, double g, const QString &opacita, const QString &esposizione)
@@ -371,8 +387,17 @@ Result<Stima> stimaFattore(Tipo tipo, double g, const QString &opacita, const QS
     stima.g = g;
     stima.fattore = *fattore;
     stima.valore = g * *fattore;
-    stima.testo = formatFixed2(stima.valore);
-    return stima;
+    return finita(stima);
+}
+
+std::optional<QString> motivoGtotNonUtilizzabile(const QString &testo)
+{
+    const campi::CampoDecimale &campo = campi::gtot();
+    if (checkDecimalField(testo, campo.accettato).outcome == DecimalCheck::Outcome::Accepted)
+        return std::nullopt;
+    return QStringLiteral("Il gtot stimato (%1) è fuori dai valori ammessi nel calcolo del risparmio: il valore deve "
+                          "essere %2.\nIl risultato resta qui, ma non viene riportato nella finestra principale.")
+        .arg(testo, campi::descrizioneIntervallo(campo.accettato));
 }
 
 } // namespace kelvaro::schermature

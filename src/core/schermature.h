@@ -147,6 +147,11 @@ struct Stima {
 Result<Stima> stimaParallela(const ParametriVetro &vetro, const QString &opacita, const QString &colore,
                              const QString &posizione);
 // An inclined (the exposure is not used) or horizontal screen on a glazing of that g.
+// Both fail with NotFinite when the database's values give no finite estimate.
 Result<Stima> stimaFattore(Tipo tipo, double g, const QString &opacita, const QString &esposizione);
+
+// Why an estimate shown as testo cannot become the g_tot of the saving calculation: the g_tot
+// field of the main window would refuse it (above 0.7, say). Nothing when it can.
+std::optional<QString> motivoGtotNonUtilizzabile(const QString &testo);
 
 } // namespace kelvaro::schermature

@@ -62,7 +62,7 @@ void Widget::press_calcola()
 
     const FormProblem problem = checkForm(form);
     if (problem != FormProblem::None) {
-        showMessage(this, formProblemMessage(problem));
+        showMessage(this, formProblemMessage(problem, form));
         if (problem == FormProblem::InclinedTiltRange)
             ui->lineEdit_angolosupinclinata->setFocus();
         return;

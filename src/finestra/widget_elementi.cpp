@@ -1,6 +1,7 @@
 // Fixed shading elements: their angle dialogs and the monthly factor lookup.
 #include "finestra/widget.h"
 
+#include "comuni/casella.h"
 #include "comuni/database_connection.h"
 #include "angoli/infodialog_Aggoriz.h"
 #include "angoli/infodialog_Aggvert.h"
@@ -11,9 +12,7 @@
 #include "ui_widget.h"
 
 #include <QMessageBox>
-#include <QPointer>
 #include <QSignalBlocker>
-#include <QTimer>
 
 #include <array>
 
@@ -23,6 +22,7 @@ using kelvaro::ombreggiatura::Elemento;
 
 struct CampiElemento {
     Elemento elemento;
+    QCheckBox *casella;
     QLineEdit *angolo;
     QString esposizione;
     std::array<QLineEdit *, 3> fattori; // June, July, August
@@ -61,9 +61,13 @@ void cercaFattori(QWidget *window, Ui::Widget *ui, const CampiElemento &campi, c
     if (!posizione)
         return;
 
+    // A lookup that fails leaves no element declared with the factors of an unshaded window: its box
+    // is unticked as when its dialog is cancelled.
     const auto connessione = get_db_connection(window);
-    if (!connessione)
+    if (!connessione) {
+        deseleziona_dopo(campi.casella);
         return;
+    }
     const auto fattori =
         ombreggiatura::fattoriMensili(*connessione, campi.elemento, *riga, *posizione, ui->comboBox_Prov->currentText());
     if (!fattori) {
@@ -83,6 +87,7 @@ void cercaFattori(QWidget *window, Ui::Widget *ui, const CampiElemento &campi, c
                                   QStringLiteral("Si è verificato un errore durante l'elaborazione:\n") + errore.detail);
             break;
         }
+        deseleziona_dopo(campi.casella);
         return;
     }
     for (std::size_t mese = 0; mese < campi.fattori.size(); ++mese)
@@ -108,10 +113,7 @@ void Widget::apri_dialogo_Aggvert()
         ui->lineEdit_angcaratt_aggvert_main->setText(angolo);
         return;
     }
-    QTimer::singleShot(0, ui->checkBox_aggvert, [box = QPointer<QCheckBox>(ui->checkBox_aggvert)] {
-        if (box)
-            box->setChecked(false);
-    });
+    deseleziona_dopo(ui->checkBox_aggvert);
 }
 
 void Widget::apri_dialogo_Ostruzione()
@@ -123,7 +125,7 @@ void Widget::apri_dialogo_Ostruzione()
 void Widget::on_angcaratt_aggoriz_changed(const QString &text)
 {
     cercaFattori(this, ui.get(),
-                 {Elemento::AggettoOrizzontale, ui->lineEdit_angcaratt_aggoriz_main,
+                 {Elemento::AggettoOrizzontale, ui->checkBox_aggoriz, ui->lineEdit_angcaratt_aggoriz_main,
                   ui->comboBox_esposizionesupvetr->currentText(),
                   {ui->lineEdit_GiugnoFobH, ui->lineEdit_LuglioFobH, ui->lineEdit_AgostoFobH}},
                  text);
@@ -132,7 +134,7 @@ void Widget::on_angcaratt_aggoriz_changed(const QString &text)
 void Widget::on_angcaratt_aggvert_changed(const QString &text)
 {
     cercaFattori(this, ui.get(),
-                 {Elemento::AggettoVerticale, ui->lineEdit_angcaratt_aggvert_main,
+                 {Elemento::AggettoVerticale, ui->checkBox_aggvert, ui->lineEdit_angcaratt_aggvert_main,
                   ui->lineEdit_esposizioneaggvertmain->text(),
                   {ui->lineEdit_GiugnoFobV, ui->lineEdit_LuglioFobV, ui->lineEdit_AgostoFobV}},
                  text);
@@ -141,7 +143,8 @@ void Widget::on_angcaratt_aggvert_changed(const QString &text)
 void Widget::on_angcaratt_ostr_changed(const QString &text)
 {
     cercaFattori(this, ui.get(),
-                 {Elemento::Ostruzione, ui->lineEdit_angcaratt_ostr_main, ui->comboBox_esposizionesupvetr->currentText(),
+                 {Elemento::Ostruzione, ui->checkBox_ostruz, ui->lineEdit_angcaratt_ostr_main,
+                  ui->comboBox_esposizionesupvetr->currentText(),
                   {ui->lineEdit_GiugnoFobO, ui->lineEdit_LuglioFobO, ui->lineEdit_AgostoFobO}},
                  text);
 }

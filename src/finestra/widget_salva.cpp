@@ -1,13 +1,14 @@
 // SALVA: the saving report.
 #include "finestra/widget.h"
 
+#include "comuni/cartella.h"
+
 #include "reportfile.h"
 #include "report.h"
 #include "ui_widget.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QStandardPaths>
 
 void Widget::press_salva()
 {
@@ -19,7 +20,7 @@ void Widget::press_salva()
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QStringLiteral("File di testo (*.txt)"));
     dialog.setDefaultSuffix(QStringLiteral("txt"));
-    dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    dialog.setDirectory(cartella_salvataggio());
     dialog.selectFile(QStringLiteral("report_Schermatura_N.txt"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;

@@ -2,6 +2,7 @@
 
 #include "comuni/database_connection.h"
 #include "schermature.h"
+#include "schermi/salvaesci.h"
 #include "schermi/screenreport.h"
 #include "comuni/selectionlist.h"
 #include "ui_infodialog_Schermvert.h"
@@ -129,7 +130,8 @@ void InfoDialog_Schermvert::BottoneCALCOLA()
 
     const auto stima = sch::stimaParallela(*vetro, opacita, colore, posizione);
     if (!stima) {
-        if (stima.error().kind == kelvaro::ErrorKind::DivisionByZero)
+        if (stima.error().kind == kelvaro::ErrorKind::DivisionByZero
+            || stima.error().kind == kelvaro::ErrorKind::NotFinite)
             QMessageBox::critical(this, QStringLiteral("Errore di Calcolo"), stima.error().detail);
         else
             QMessageBox::warning(this, QStringLiteral("Attenzione"), stima.error().detail);
@@ -141,13 +143,7 @@ void InfoDialog_Schermvert::BottoneCALCOLA()
 
 void InfoDialog_Schermvert::BottoneESCI()
 {
-    const QString risultato = ui->lineEdit_gtotschermvert->text();
-    if (risultato.trimmed().isEmpty()) {
-        reject();
-        return;
-    }
-    target_line_edit_principale.setText(risultato);
-    accept();
+    salva_ed_esci(*this, ui->lineEdit_gtotschermvert->text(), target_line_edit_principale);
 }
 
 void InfoDialog_Schermvert::BottoneREPORT()

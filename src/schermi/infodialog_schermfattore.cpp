@@ -1,5 +1,7 @@
 #include "schermi/infodialog_schermfattore.h"
 
+#include "schermi/salvaesci.h"
+
 #include "schermature.h"
 #include "schermi/schermature_vetro.h"
 #include "comuni/selectionlist.h"
@@ -81,7 +83,10 @@ void InfoDialog_SchermFattore::BottoneCALCOLA()
 
     const auto stima = sch::stimaFattore(tipo(), *g, opacita, m_widgets.esposizione->text());
     if (!stima) {
-        QMessageBox::warning(this, QStringLiteral("Attenzione"), stima.error().detail);
+        if (stima.error().kind == kelvaro::ErrorKind::NotFinite)
+            QMessageBox::critical(this, QStringLiteral("Errore di Calcolo"), stima.error().detail);
+        else
+            QMessageBox::warning(this, QStringLiteral("Attenzione"), stima.error().detail);
         return;
     }
     m_widgets.risultato->setText(stima->testo);
@@ -90,13 +95,7 @@ void InfoDialog_SchermFattore::BottoneCALCOLA()
 
 void InfoDialog_SchermFattore::BottoneESCI()
 {
-    const QString risultato = m_widgets.risultato->text();
-    if (risultato.trimmed().isEmpty()) {
-        reject();
-        return;
-    }
-    target_line_edit_principale.setText(risultato);
-    accept();
+    salva_ed_esci(*this, m_widgets.risultato->text(), target_line_edit_principale);
 }
 
 void InfoDialog_SchermFattore::BottoneREPORT()

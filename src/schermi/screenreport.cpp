@@ -1,11 +1,12 @@
 #include "schermi/screenreport.h"
 
+#include "comuni/cartella.h"
+
 #include "reportfile.h"
 #include "report.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QStandardPaths>
 
 namespace {
 
@@ -34,7 +35,7 @@ void salva_report_schermatura(QWidget *dialog, ScreenReportKind kind, const Scre
     const QString stamp = kelvaro::report::takeTimeStamp();
     const Variant variant = variantOf(kind);
 
-    const QString defaultPath = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + variant.fileName;
+    const QString defaultPath = cartella_salvataggio() + variant.fileName;
     const QString path = QFileDialog::getSaveFileName(dialog, variant.caption, defaultPath,
                                                       QStringLiteral("File di testo (*.txt);;Tutti i file (*.*)"));
     if (path.isEmpty())

@@ -165,9 +165,6 @@ private slots:
             << QByteArray("f;MI;Vetro singolo chiaro;SUD-OVEST;90.00;3;3;0.5;;;;;0.8;0,75;0.9;0.95;;0.9;0.7;0.6;") << 0
             << 0 << "SUD-OVEST" << "90.00" << "3.00" << "3.00" << "0.50"
             << QStringList{"0.80", "0.75", "0.90", "0.95", "1.00", "0.90", "0.70", "0.60", "1.00"};
-        QTest::newRow("north keeps the default columns")
-            << QByteArray("g;RM;Vetro doppio chiaro;NORD;90.00;2;3;0.25;;;;;;;;;;;;;") << 1 << 1 << "NORD" << "90.00"
-            << "2.00" << "3.00" << "0.25" << none;
         QTest::newRow("lower case and blanks are the list's entries")
             << QByteArray("h; mi ;vetro DOPPIO chiaro; sud-est ; 90 ;2.4;3.1;0.35;;;;;;;;;;;;;") << 0 << 1 << "SUD-EST"
             << "90.00" << "2.40" << "3.10" << "0.35" << none;
@@ -468,6 +465,16 @@ private slots:
         QTest::newRow("horizontal screen facing north")
             << row("MI;Vetro doppio chiaro;NORD;90;2;3;;orizzontale;Opaco;;;;;;;;;;;")
             << "schermatura: Nessun fattore di riduzione definito per l'esposizione 'NORD'";
+        // The method gives a north-facing screen no saving: refused, never computed as south.
+        QTest::newRow("north has no saving") << row("RM;Vetro doppio chiaro;NORD;90.00;2;3;0.25;;;;;;;;;;;;;")
+                                             << "Attenzione: Il metodo di calcolo non prevede alcun risparmio per una "
+                                                "superficie vetrata con esposizione 'NORD'";
+        QTest::newRow("north tilted has no saving") << row("RM;Vetro doppio chiaro;NORD;30;2;3;0.25;;;;;;;;;;;;;")
+                                                    << "Attenzione: Il metodo di calcolo non prevede alcun risparmio";
+        // Single glazing, very transparent black screen inside: 0.71, which the g_tot field refuses.
+        QTest::newRow("estimated gtot above the field's range")
+            << row("MI;Vetro singolo chiaro;SUD;90;2;3;;parallela;Molto trasparente;nero;Interna;;;;;;;;;")
+            << "schermatura: il gtot stimato 0.71 non è ammesso: il valore deve essere maggiore di 0 e al massimo 0.7";
         QTest::newRow("more fields than the header") << row("MI;Vetro doppio chiaro;SUD;90;2;3;0.3;;;;;;;;;;;;;;;oops")
                                                      << "la riga ha 23 campi, l'intestazione 21";
         QTest::newRow("every fault of the row at once") << row("MI;Vetro doppio chiaro;SUD;90;-1;9;;;;;;;;;;;;;;")
@@ -497,6 +504,44 @@ private slots:
             QCOMPARE(lotto->righe.at(good).risultato->savingText, goodSaving);
         }
         QCOMPARE(lotto->risparmioTotale, sommaDueDecimali({goodSaving, goodSaving}));
+    }
+
+    // A value in the database that is infinite, or so large that the arithmetic overflows, fails
+    // the row with "Errore Calcolo"; the total holds only the rows computed.
+    void non_finite_values_fail_the_row_data()
+    {
+        QTest::addColumn<QString>("patch");
+        QTest::addColumn<QByteArray>("row");
+        QTest::addColumn<QString>("error");
+        const QByteArray wall = "x;MI;Vetro doppio chiaro;SUD;90.00;2;3;0.35;;;;;;;;;;;;;\n";
+        const QByteArray single = "x;MI;Vetro singolo chiaro;SUD;90.00;2;3;0.35;;;;;;;;;;;;;\n";
+        QTest::newRow("infinite July irradiation") << "UPDATE RadsolarePORIZZ SET LUG = 1e999 WHERE rowid = 1"
+                                                   << wall << "Errore Calcolo: Il calcolo ha dato un valore non finito";
+        QTest::newRow("glazing g of 1e308") << "UPDATE TABVETROPARAM SET g = 1e308 WHERE rowid = 1" << single
+                                            << "Errore Calcolo: Il calcolo ha dato un valore non finito";
+        QTest::newRow("infinite g under a screen")
+            << "UPDATE TABVETROPARAM SET g = 1e999 WHERE rowid = 1"
+            << QByteArray("x;MI;Vetro singolo chiaro;SUD;90.00;2;3;;inclinata;Opaco;;;;;;;;;;;\n")
+            << "schermatura: Il gtot stimato non è un numero finito";
+    }
+    void non_finite_values_fail_the_row()
+    {
+        QFETCH(QString, patch);
+        QFETCH(QByteArray, row);
+        QFETCH(QString, error);
+        FixtureDir dir;
+        dir.writeDatabase(QString::fromUtf8(kBatchFixtureSql) + patch + QLatin1Char(';'));
+        const QByteArray good = "buona;RM;Vetro doppio chiaro;SUD;90.00;2,40;3,10;0,35;;;;;;;;;;;;;\n";
+        const auto lotto = runCsv(kHeader + row + good);
+        QVERIFY2(lotto.ok(), qPrintable(lotto.ok() ? QString() : lotto.error().detail));
+        QCOMPARE(lotto->errori, 1);
+        const EsitoRiga &bad = lotto->righe.at(0);
+        QVERIFY(!bad.ok());
+        QVERIFY2(bad.errore.startsWith(error), qPrintable(bad.errore));
+        QVERIFY(lotto->righe.at(1).ok());
+        QCOMPARE(lotto->risparmioTotale, lotto->righe.at(1).risultato->savingText);
+        for (const QString &total : {lotto->risparmioTotale, lotto->riduzioneTotale})
+            QVERIFY2(!total.contains(QLatin1String("nan")) && !total.contains(QLatin1String("inf")), qPrintable(total));
     }
 
     void range_ends_are_accepted_data()

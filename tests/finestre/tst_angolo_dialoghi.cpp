@@ -215,6 +215,10 @@ private slots:
         QTest::newRow("obstruction opposite comma") << "Ostruzione" << false << ",5" << ".5" << "0.50" << "";
         QTest::newRow("obstruction adjacent 0.00") << "Ostruzione" << true << "0.00" << "0.00" << ""
                                                    << "Il valore deve essere maggiore di 0";
+        // Above the check's 1000 the value is typed whole and refused with the leg's message.
+        QTest::newRow("overhang opposite 1000 accepted") << "Aggoriz" << false << "1000" << "1000" << "1000.00" << "";
+        QTest::newRow("fin adjacent 1500 refused") << "Aggvert" << true << "1500" << "1500" << ""
+                                                   << "Il valore deve essere maggiore di 0";
     }
     void legs_are_guarded()
     {

@@ -70,7 +70,6 @@ private slots:
         add("vertical south-east below first band", "CT", 0, "SUD-EST", "90.00", "3.00", "6.00", "0.40", none, "448.28",
             "291.38");
         add("vertical south-west double", "AQ", 1, "SUD-OVEST", "90.00", "2.50", "2.20", "0.25", none, "197.29", "153.88");
-        add("vertical north", "AQ", 1, "NORD", "90.00", "2.50", "2.20", "0.25", none, "61.08", "47.65");
         add("tilted south 30", "AQ", 1, "SUD", "30.00", "3.50", "5.00", "0.30", none, "497.44", "277.14");
         add("tilted south-west 45.50", "BZ", 3, "SUD-OVEST", "45.50", "2.20", "1.25", "0.18", none, "114.10", "101.13");
         add("tilted east 75 low-e", "PA", 2, "EST", "75.00", "1.50", "3.75", "0.22", none, "304.88", "213.41");

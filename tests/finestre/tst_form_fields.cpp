@@ -96,9 +96,19 @@ private slots:
         QTest::newRow("tilt 14.99 refused") << tilt << "14.99" << "14.99" << "" << kInputTitle << kTiltRange;
         QTest::newRow("tilt 75.01 refused") << tilt << "75.01" << "75.01" << "" << kInputTitle << kTiltRange;
         QTest::newRow("tilt 80 refused") << tilt << "80" << "80" << "" << kInputTitle << kTiltRange;
-        // Text the validator holds as unfinished is never checked in this field.
-        QTest::newRow("tilt 150 stays") << tilt << "150" << "150" << "150" << none << none;
-        QTest::newRow("tilt lone point stays") << tilt << "." << "." << "." << none << none;
+        QTest::newRow("tilt 150 refused") << tilt << "150" << "150" << "" << kInputTitle << kTiltRange;
+        QTest::newRow("tilt lone point refused") << tilt << "." << "." << "" << kInputTitle << kNotANumber;
+        QTest::newRow("tilt comma becomes point") << tilt << "30,5" << "30.5" << "30.50" << none << none;
+
+        // The validators take the form of a number only: a value out of range reaches the check and
+        // its message instead of losing the keystroke that left the range.
+        QTest::newRow("EER 12 keeps both digits") << eer << "12" << "12" << "" << kInputTitle << kEerRange;
+        QTest::newRow("EER 35 keeps both digits") << eer << "35" << "35" << "" << kInputTitle << kEerRange;
+        QTest::newRow("EER negative") << eer << "-3" << "-3" << "" << kInputTitle << kEerRange;
+        QTest::newRow("SUP 1000") << sup << "1000" << "1000" << "" << kInputTitle << kSupRange;
+        QTest::newRow("gtot 1") << gtot << "1" << "1" << "" << kGtotTitle << kGtotRange;
+        QTest::newRow("gtot 35") << gtot << "35" << "35" << "" << kGtotTitle << kGtotRange;
+        QTest::newRow("letters never taken") << sup << "2a" << "2" << "2.00" << none << none;
     }
     void value_typed_then_field_left()
     {

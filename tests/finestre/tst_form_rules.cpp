@@ -1,5 +1,6 @@
 // The rules that keep the main form consistent, driven through the real window.
 #include "comuni/resources.h"
+#include "tst_elementi_fixture.h"
 #include "tst_form_support.h"
 
 #include <QDialog>
@@ -134,7 +135,8 @@ private slots:
     {
         QLocale::setDefault(QLocale::c());
         m_dir = std::make_unique<FixtureDir>();
-        m_dir->writeDatabase(QString::fromUtf8(kListsSql));
+        // The shading tables too: a lookup that fails would untick the element being declared.
+        m_dir->writeDatabase(QString::fromUtf8(kListsSql) + elementi_fixture::tabelleFattori());
     }
     void cleanupTestCase() { m_dir.reset(); }
 

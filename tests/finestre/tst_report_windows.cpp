@@ -15,6 +15,7 @@
 #include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimeZone>
 #include <QTimer>
@@ -196,6 +197,44 @@ private slots:
     }
 
     void init() { setClock(kPressed); }
+
+    // Without a documents folder every save dialog opens in the home folder, never in the working
+    // directory (an installed program's data folder, which the user cannot write).
+    void save_dialogs_open_at_home_without_documents_data()
+    {
+        QTest::addColumn<int>("which"); // -1: SALVA of the main window, else a screen report
+        QTest::addColumn<QString>("defaultName");
+        QTest::newRow("SALVA") << -1 << QStringLiteral("report_Schermatura_N.txt");
+        QTest::newRow("parallel screen") << int(ScreenReportKind::Parallela)
+                                         << QStringLiteral("Report_Schermatura_Verticale.txt");
+        QTest::newRow("inclined screen") << int(ScreenReportKind::Inclinata)
+                                         << QStringLiteral("Report_Schermatura_Obliqua.txt");
+        QTest::newRow("horizontal screen") << int(ScreenReportKind::Orizzontale)
+                                           << QStringLiteral("Report_Schermatura_Orizzontale.txt");
+    }
+    void save_dialogs_open_at_home_without_documents()
+    {
+        QFETCH(int, which);
+        QFETCH(QString, defaultName);
+        QVERIFY(QDir(documents()).removeRecursively());
+        const auto restore = qScopeGuard([] { QDir().mkpath(documents()); });
+
+        FilledWindow form;
+        QDialog dialog;
+        FileDialogProbe probe;
+        ModalCatcher catcher;
+        catcher.answerFileDialog(QString()); // cancelled: nothing is written
+        if (which < 0)
+            form.pressSalva();
+        else
+            pressReport(&dialog, ScreenReportKind(which));
+
+        QCOMPARE(probe.seen.size(), 1);
+        QCOMPARE(probe.seen.first().directory, QDir::homePath());
+        QCOMPARE(probe.seen.first().selected, QStringList{QDir::homePath() + QLatin1Char('/') + defaultName});
+        QVERIFY(catcher.boxes().isEmpty());
+        QVERIFY(!QFileInfo::exists(QDir::current().filePath(defaultName)));
+    }
     void cleanup() { reportClock() = Clock(); }
 
     void salva_asks_for_a_text_file_and_writes_the_report()

@@ -32,7 +32,6 @@ CASES = [
      (("0.85", "0.87", "0.90"), ("0.90", "0.91", "0.92"), ("0.70", "0.95", "0.75"))),
     ("vertical south-east below first band", "CT", 0, "SUD-EST", "90.00", "3.00", "6.00", "0.40", (ONE, ONE, ONE)),
     ("vertical south-west double", "AQ", 1, "SUD-OVEST", "90.00", "2.50", "2.20", "0.25", (ONE, ONE, ONE)),
-    ("vertical north takes the default columns", "AQ", 1, "NORD", "90.00", "2.50", "2.20", "0.25", (ONE, ONE, ONE)),
     ("tilted south 30", "AQ", 1, "SUD", "30.00", "3.50", "5.00", "0.30", (ONE, ONE, ONE)),
     ("tilted south-west 45.50", "BZ", 3, "SUD-OVEST", "45.50", "2.20", "1.25", "0.18", (ONE, ONE, ONE)),
     ("tilted east 75 low-e", "PA", 2, "EST", "75.00", "1.50", "3.75", "0.22", (ONE, ONE, ONE)),

@@ -44,6 +44,21 @@ inline QString tabella(const QString &nome, const QStringList &nomiColonne, int 
 
 inline const QStringList kMesi{QStringLiteral("GIU"), QStringLiteral("LUG"), QStringLiteral("AGO")};
 
+// The nine factor tables alone, for a database that has its own lists.
+inline QString tabelleFattori(int righeOrizzontale = 6, int righeVerticale = 6, int righeOstruzione = 8)
+{
+    const QStringList orizzontale = colonne({"S", "SE_SO", "E_O", "N"});
+    const QStringList verticale = colonne({"S", "SE_SO", "E_O", "NE_NO", "N"});
+    const QStringList ostruzione = colonne({"S", "SE_SO", "E_O"});
+    QString testo;
+    for (int m = 0; m < 3; ++m) {
+        testo += tabella(QStringLiteral("TABAGGORIZZ") + kMesi[m], orizzontale, m, righeOrizzontale);
+        testo += tabella(QStringLiteral("TABAGGVERT") + kMesi[m], verticale, m, righeVerticale);
+        testo += tabella(QStringLiteral("TABOSTR") + kMesi[m], ostruzione, m, righeOstruzione);
+    }
+    return testo;
+}
+
 // Rows of each family: the full database has 6, 6 and 8.
 inline QString sql(int righeOrizzontale = 6, int righeVerticale = 6, int righeOstruzione = 8)
 {
@@ -62,15 +77,7 @@ CREATE TABLE TABLATITUDINE (Sigla TEXT, Latitudine TEXT, Latarrotondata);
 INSERT INTO TABLATITUDINE VALUES ('AG', '36.5', 36.5), ('RC', '37', 37.0), ('SS', '42', 42.0), ('PI', '44', 44.0),
   ('MI', '45', 45.0), ('BZ', '47', 47.0), ('AO', '48', 48.0), ('XX', 'x', 'circa 40');
 )sql");
-    const QStringList orizzontale = colonne({"S", "SE_SO", "E_O", "N"});
-    const QStringList verticale = colonne({"S", "SE_SO", "E_O", "NE_NO", "N"});
-    const QStringList ostruzione = colonne({"S", "SE_SO", "E_O"});
-    for (int m = 0; m < 3; ++m) {
-        testo += tabella(QStringLiteral("TABAGGORIZZ") + kMesi[m], orizzontale, m, righeOrizzontale);
-        testo += tabella(QStringLiteral("TABAGGVERT") + kMesi[m], verticale, m, righeVerticale);
-        testo += tabella(QStringLiteral("TABOSTR") + kMesi[m], ostruzione, m, righeOstruzione);
-    }
-    return testo + QStringLiteral("COMMIT;\n");
+    return testo + tabelleFattori(righeOrizzontale, righeVerticale, righeOstruzione) + QStringLiteral("COMMIT;\n");
 }
 
 } // namespace elementi_fixture
