@@ -101,12 +101,14 @@ double fattoreOmbreggiatura(const CieloMensile &cielo, const Finestra &f, const 
     const Direzione normale = orizzontale(f.azimut);
     double diretta = 0.0, direttaOmbra = 0.0, diffusa = 0.0, globale = 0.0;
     for (const auto &c : cielo.campioni) {
-        diffusa += c.diffusaOrizzontale;
+        diffusa += c.diffusaOrizzontale - c.circumsolareOrizzontale;
         globale += c.globaleOrizzontale;
         const double incidenza = prodottoScalare(normale, c.sole);
         if (incidenza <= 0.0)
             continue;
-        const double b = c.direttaNormale * incidenza;
+        // the circumsolar diffuse comes from the sun's direction and is hidden with the beam
+        const double b = c.direttaNormale * incidenza
+                         + circumsolareSu(incidenza, c.circumsolareOrizzontale, c.sole.zenit);
         diretta += b;
         direttaOmbra += b * quotaIlluminata(e, f, c.sole);
     }

@@ -48,6 +48,8 @@ Opzioni comuni:
   --sorgenti CARTELLA   i dati di partenza (predefinita data/sources)
   --giornate medie|distribuite   giorni tutti uguali al medio del mese, oppure distribuiti per
                         serenità (predefinito)
+  --cielo hay-davies|isotropo   la diffusa del cielo in parte circumsolare, nascosta con il
+                        sole (Hay e Davies, predefinito), oppure tutta uniforme sul cielo
   --passo GRADI         passo dell'angolo orario (predefinito 0.5, cioè due minuti)
   --estensione R        estensione della finestra attraverso l'elemento, in rapporto alla
                         distanza del suo centro dall'elemento: 2 (predefinito) con l'elemento
@@ -91,7 +93,7 @@ struct Argomenti {
 Argomenti leggiArgomenti(int argc, char **argv)
 {
     static const std::vector<std::string> conValore{"uscita", "famiglia", "mese", "ancore", "angoli", "kt", "tabella",
-                                                    "sorgenti", "giornate", "passo", "limite-medio",
+                                                    "sorgenti", "giornate", "cielo", "passo", "limite-medio",
                                                     "limite-massimo", "limite", "estensione"};
     static const std::vector<std::string> senzaValore{"solo-44"};
     Argomenti a;
@@ -126,6 +128,14 @@ OpzioniCielo opzioniCielo(const Argomenti &a)
             o.giornate = Giornate::Distribuite;
         else
             throw ErroreUso("--giornate: medie oppure distribuite");
+    }
+    if (const auto c = a.valore("cielo")) {
+        if (*c == "hay-davies")
+            o.modello = ModelloCielo::HayDavies;
+        else if (*c == "isotropo")
+            o.modello = ModelloCielo::Isotropo;
+        else
+            throw ErroreUso("--cielo: hay-davies oppure isotropo");
     }
     o.passoGradi = a.numero("passo", o.passoGradi);
     if (!(o.passoGradi >= 0.01 && o.passoGradi <= 15.0))

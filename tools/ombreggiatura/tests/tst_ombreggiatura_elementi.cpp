@@ -76,6 +76,7 @@ private slots:
     void piu_profondo_piu_ombra();
     void orizzonte_lontano_vale_il_centro();
     void suolo_all_ombra_solo_davanti_all_ostacolo();
+    void circumsolare_nascosta_con_il_sole();
 };
 
 void TestElementi::cielo_e_suolo_visibili_come_per_direzioni_data()
@@ -262,6 +263,31 @@ void TestElementi::suolo_all_ombra_solo_davanti_all_ostacolo()
     const auto cielo = cieloEstivo(44.0, 10);
     const Elemento e{TipoElemento::Orizzonte, 30.0, 0.0, 0.0};
     QVERIFY(std::abs(fattoreOmbreggiatura(cielo, {180.0}, e) - 0.5) < 1e-9);
+}
+
+void TestElementi::circumsolare_nascosta_con_il_sole()
+{
+    // 46°N in October: the noon sun never clears a 40° obstacle facing south
+    OpzioniCielo hd, iso;
+    hd.modello = ModelloCielo::HayDavies;
+    iso.modello = ModelloCielo::Isotropo;
+    const CieloMensile a = campionaCielo(46.0, 10, 0.6, hd), b = campionaCielo(46.0, 10, 0.6, iso);
+    const Elemento e{TipoElemento::Orizzonte, 40.0, 0.0, 0.0};
+    const Finestra sud{0.0};
+    double diffusa = 0.0, circumsolare = 0.0, globale = 0.0, libera = 0.0;
+    for (const auto &c : a.campioni) {
+        QVERIFY(c.sole.zenit < std::sin(radianti(40.0)));
+        diffusa += c.diffusaOrizzontale;
+        circumsolare += c.circumsolareOrizzontale;
+        globale += c.globaleOrizzontale;
+        const double incidenza = std::max(0.0, prodottoScalare(orizzontale(0.0), c.sole));
+        libera += c.direttaNormale * incidenza + circumsolareSu(incidenza, c.circumsolareOrizzontale, c.sole.zenit);
+    }
+    libera += 0.5 * (diffusa - circumsolare) + 0.1 * globale;
+    // what is left is the isotropic sky and the ground in view, 1 - sin 40° of each
+    const double atteso = (1.0 - std::sin(radianti(40.0))) * (0.5 * (diffusa - circumsolare) + 0.1 * globale) / libera;
+    QVERIFY(std::abs(fattoreOmbreggiatura(a, sud, e) - atteso) < 1e-9);
+    QVERIFY(fattoreOmbreggiatura(a, sud, e) < fattoreOmbreggiatura(b, sud, e));
 }
 
 QTEST_APPLESS_MAIN(TestElementi)
