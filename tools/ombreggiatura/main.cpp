@@ -204,7 +204,9 @@ int verificaLatitudini(const Argomenti &a, const std::filesystem::path &sorgenti
     Modello modello(climaDalleProvince(fonti.province, kt), opzioni, estensione(a));
     const EsitoValidazione e = verificaLatitudini(modello, t, std::cout);
     const double limiteMedio = a.numero("limite-medio", 0.02), limiteMassimo = a.numero("limite-massimo", 0.10);
-    if (e.scarti.medio > limiteMedio || e.scarti.massimo > limiteMassimo) {
+    // the differences are of two-decimal values: one that prints as the limit is within it
+    constexpr double arrotondamento = 1e-9;
+    if (e.scarti.medio > limiteMedio + arrotondamento || e.scarti.massimo > limiteMassimo + arrotondamento) {
         std::cout << "FUORI TOLLERANZA: F_" << nomeFamiglia(f) << " scarto medio " << decimale(e.scarti.medio, 4)
                   << " (limite " << decimale(limiteMedio, 3) << "), massimo " << decimale(e.scarti.massimo, 4)
                   << " (limite " << decimale(limiteMassimo, 3) << ")\n";
