@@ -115,6 +115,7 @@ namespace {
 
 struct Giorno {
     double declinazione = 0.0;
+    double extraterrestreNormale = 0.0; // W/m²
     double omegaTramonto = 0.0;
     double extraterrestre = 0.0;
     double passo = 0.0; // degrees
@@ -130,6 +131,7 @@ Giorno giorno(double latitudine, int mese, int giornoMese, const OpzioniCielo &o
     g.declinazione = declinazione(n);
     g.omegaTramonto = angoloOrarioTramonto(latitudine, g.declinazione);
     g.extraterrestre = irradiazioneExtraterrestre(latitudine, n, g.declinazione);
+    g.extraterrestreNormale = irradianzaExtraterrestreNormale(n);
     if (g.omegaTramonto <= 0.0)
         return g;
     g.passi = std::max(1, static_cast<int>(std::ceil(2.0 * g.omegaTramonto / o.passoGradi)));
@@ -182,6 +184,10 @@ void perOgniIstante(const CieloMensile &cielo, const std::function<void(const Is
                 ist.globaleOrizzontale = h * rt;
                 ist.diffusaOrizzontale = std::min(h * kd * rd, ist.globaleOrizzontale);
                 ist.direttaNormale = (ist.globaleOrizzontale - ist.diffusaOrizzontale) / ist.sole.zenit;
+                ist.circumsolareOrizzontale =
+                    o.modello == ModelloCielo::HayDavies
+                        ? ist.diffusaOrizzontale * indiceAnisotropia(ist.direttaNormale, g.extraterrestreNormale)
+                        : 0.0;
                 ist.peso = secondi * peso;
                 f(ist, indice);
             }
@@ -197,11 +203,12 @@ CieloMensile campionaCielo(double latitudine, int mese, double ktMedio, const Op
     CieloMensile c{latitudine, mese, ktMedio, opzioni, {}};
     perOgniIstante(c, [&c](const Istante &ist, std::size_t i) {
         if (i >= c.campioni.size())
-            c.campioni.push_back({ist.sole, 0.0, 0.0, 0.0});
+            c.campioni.push_back({ist.sole, 0.0, 0.0, 0.0, 0.0});
         auto &cm = c.campioni[i];
         cm.direttaNormale += ist.direttaNormale * ist.peso;
         cm.diffusaOrizzontale += ist.diffusaOrizzontale * ist.peso;
         cm.globaleOrizzontale += ist.globaleOrizzontale * ist.peso;
+        cm.circumsolareOrizzontale += ist.circumsolareOrizzontale * ist.peso;
     });
     return c;
 }
@@ -210,12 +217,26 @@ Superficie superficieVerticale(double azimut) { return {orizzontale(azimut), 0.5
 
 Superficie superficieOrizzontale() { return {{0.0, 0.0, 1.0}, 1.0, 0.0}; }
 
+double indiceAnisotropia(double direttaNormale, double extraterrestreNormale)
+{
+    if (extraterrestreNormale <= 0.0)
+        return 0.0;
+    return std::clamp(direttaNormale / extraterrestreNormale, 0.0, 1.0);
+}
+
+double circumsolareSu(double incidenza, double circumsolareOrizzontale, double zenit)
+{
+    if (incidenza <= 0.0 || zenit <= 0.0)
+        return 0.0;
+    return circumsolareOrizzontale * incidenza / zenit;
+}
+
 double irradianzaSu(const Superficie &s, const Direzione &sole, double direttaNormale, double diffusaOrizzontale,
-                    double globaleOrizzontale, double albedo)
+                    double globaleOrizzontale, double circumsolareOrizzontale, double albedo)
 {
     const double incidenza = std::max(0.0, prodottoScalare(s.normale, sole));
-    return direttaNormale * incidenza + s.vistaCielo * diffusaOrizzontale
-           + s.vistaSuolo * albedo * globaleOrizzontale;
+    return direttaNormale * incidenza + circumsolareSu(incidenza, circumsolareOrizzontale, sole.zenit)
+           + s.vistaCielo * (diffusaOrizzontale - circumsolareOrizzontale) + s.vistaSuolo * albedo * globaleOrizzontale;
 }
 
 std::vector<double> quoteSopraSoglia(const CieloMensile &cielo, const std::vector<Superficie> &superfici, double soglia)
@@ -225,7 +246,7 @@ std::vector<double> quoteSopraSoglia(const CieloMensile &cielo, const std::vecto
     perOgniIstante(cielo, [&](const Istante &ist, std::size_t) {
         for (std::size_t k = 0; k < superfici.size(); ++k) {
             const double g = irradianzaSu(superfici[k], ist.sole, ist.direttaNormale, ist.diffusaOrizzontale,
-                                          ist.globaleOrizzontale, albedo);
+                                          ist.globaleOrizzontale, ist.circumsolareOrizzontale, albedo);
             totale[k] += g * ist.peso;
             if (g > soglia)
                 sopra[k] += g * ist.peso;

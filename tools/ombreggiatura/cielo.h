@@ -8,7 +8,9 @@
 
 // The month's irradiance, moment by moment, from its horizontal irradiation: the days' clearness,
 // the split into beam and diffuse (Erbs, Klein and Duffie), the course over the day (Collares-Pereira
-// and Rabl for the global, Liu and Jordan for the diffuse), isotropic sky, ground reflection.
+// and Rabl for the global, Liu and Jordan for the diffuse), the sky's diffuse split into a
+// circumsolar part that comes from the sun's direction and an isotropic rest (Hay and Davies),
+// ground reflection.
 
 namespace kelvaro::ombreggiatura {
 
@@ -39,8 +41,18 @@ enum class Giornate {
     Distribuite,
 };
 
+// How the diffuse light is spread over the sky.
+enum class ModelloCielo {
+    // all of it uniform over the sky
+    Isotropo,
+    // Hay and Davies: the share A = beam normal irradiance / extraterrestrial normal irradiance
+    // comes from the sun's direction (circumsolar) and is hidden with the sun; the rest is uniform
+    HayDavies,
+};
+
 struct OpzioniCielo {
     double albedo = 0.2;
+    ModelloCielo modello = ModelloCielo::HayDavies;
     double passoGradi = 0.5; // hour-angle step: 2 minutes
     Giornate giornate = Giornate::Distribuite;
     int classi = 40;
@@ -52,6 +64,8 @@ struct Campione {
     double direttaNormale = 0.0;
     double diffusaOrizzontale = 0.0;
     double globaleOrizzontale = 0.0;
+    // the part of diffusaOrizzontale that comes from the sun's direction (0 on an isotropic sky)
+    double circumsolareOrizzontale = 0.0;
 };
 
 // Irradiance at one moment of one day of one clearness class, W/m².
@@ -60,6 +74,7 @@ struct Istante {
     double direttaNormale = 0.0;
     double diffusaOrizzontale = 0.0;
     double globaleOrizzontale = 0.0;
+    double circumsolareOrizzontale = 0.0; // part of diffusaOrizzontale, as in Campione
     double peso = 0.0; // s: the step's length times the class's share of the days
 };
 
@@ -87,9 +102,18 @@ struct Superficie {
 Superficie superficieVerticale(double azimut);
 Superficie superficieOrizzontale();
 
-// Irradiance on the surface at one moment (W/m² or J/m², as the inputs).
+// Irradiance on the surface at one moment (W/m² or J/m², as the inputs): the beam and the
+// circumsolar diffuse on the incidence of the sun, the rest of the diffuse and the ground reflection
+// on the surface's views.
 double irradianzaSu(const Superficie &s, const Direzione &sole, double direttaNormale, double diffusaOrizzontale,
-                    double globaleOrizzontale, double albedo);
+                    double globaleOrizzontale, double circumsolareOrizzontale, double albedo);
+
+// Circumsolar diffuse on a surface whose cosine of incidence is `incidenza`, from its horizontal
+// value and the sun's height (its sine `zenit`): it travels with the beam.
+double circumsolareSu(double incidenza, double circumsolareOrizzontale, double zenit);
+
+// Hay and Davies' anisotropy index: the beam's normal irradiance over the extraterrestrial one.
+double indiceAnisotropia(double direttaNormale, double extraterrestreNormale);
 
 // For each surface, the share of the month's irradiation on it that arrives while its irradiance
 // exceeds `soglia` W/m². Needs no samples in `cielo`.

@@ -20,7 +20,8 @@ bool nasconde(const Elemento &e, const Finestra &f, const Direzione &d)
         return lato > 0.0 && fronte < lato * t;
     }
     case TipoElemento::Orizzonte:
-        return d.zenit >= 0.0 && d.zenit < std::sin(radianti(e.angolo));
+        // a long obstacle facing the window: hidden below the angle in the plane normal to the facade
+        return d.zenit >= 0.0 && d.zenit < fronte * t;
     }
     return false;
 }
@@ -62,7 +63,8 @@ double cieloVisibile(const Elemento &e)
     case TipoElemento::Aletta:
         return (1.0 + cosenoMedio(e)) / 2.0;
     case TipoElemento::Orizzonte:
-        return 1.0 - (2.0 * a + std::sin(2.0 * a)) / std::numbers::pi;
+        // the sky of a vertical window below a profile angle α is sin α of it
+        return 1.0 - std::sin(a);
     }
     return 1.0;
 }
@@ -71,6 +73,13 @@ double suoloVisibile(const Elemento &e)
 {
     if (e.tipo == TipoElemento::Aletta)
         return (1.0 + cosenoMedio(e)) / 2.0;
+    return 1.0;
+}
+
+double suoloIlluminato(const Elemento &e)
+{
+    if (e.tipo == TipoElemento::Orizzonte)
+        return cieloVisibile(e);
     return 1.0;
 }
 
@@ -92,12 +101,14 @@ double fattoreOmbreggiatura(const CieloMensile &cielo, const Finestra &f, const 
     const Direzione normale = orizzontale(f.azimut);
     double diretta = 0.0, direttaOmbra = 0.0, diffusa = 0.0, globale = 0.0;
     for (const auto &c : cielo.campioni) {
-        diffusa += c.diffusaOrizzontale;
+        diffusa += c.diffusaOrizzontale - c.circumsolareOrizzontale;
         globale += c.globaleOrizzontale;
         const double incidenza = prodottoScalare(normale, c.sole);
         if (incidenza <= 0.0)
             continue;
-        const double b = c.direttaNormale * incidenza;
+        // the circumsolar diffuse comes from the sun's direction and is hidden with the beam
+        const double b = c.direttaNormale * incidenza
+                         + circumsolareSu(incidenza, c.circumsolareOrizzontale, c.sole.zenit);
         diretta += b;
         direttaOmbra += b * quotaIlluminata(e, f, c.sole);
     }
@@ -106,7 +117,7 @@ double fattoreOmbreggiatura(const CieloMensile &cielo, const Finestra &f, const 
     const double libera = diretta + cielo0 + suolo0;
     if (libera <= 0.0)
         return 1.0;
-    return (direttaOmbra + cieloVisibile(e) * cielo0 + suoloVisibile(e) * suolo0) / libera;
+    return (direttaOmbra + cieloVisibile(e) * cielo0 + suoloVisibile(e) * suoloIlluminato(e) * suolo0) / libera;
 }
 
 } // namespace kelvaro::ombreggiatura

@@ -13,7 +13,8 @@ enum class TipoElemento {
     Aggetto,
     // vertical fin on one side, endless up and down; angle between the facade and the fin's edge
     Aletta,
-    // continuous horizon all round, at the given elevation above the horizontal
+    // obstruction or horizon: a long obstacle facing the window (an opposite building, a ridge),
+    // its top at the given angle above the horizontal in the vertical plane normal to the facade
     Orizzonte,
 };
 
@@ -45,6 +46,11 @@ double quotaIlluminata(const Elemento &e, const Finestra &f, const Direzione &d)
 // Share of the window's isotropic sky, and of its ground, that the element leaves in view.
 double cieloVisibile(const Elemento &e);
 double suoloVisibile(const Elemento &e);
+
+// Share of its unshaded light that the ground in view of the window still reflects: the street
+// between the window and a long obstacle sees the sky as reduced as the window's; the ground
+// under an overhang or beside a fin reaches far from them and is taken as unshaded.
+double suoloIlluminato(const Elemento &e);
 
 // The monthly shading factor of the element on the window under the month's sky.
 double fattoreOmbreggiatura(const CieloMensile &cielo, const Finestra &f, const Elemento &e);

@@ -36,13 +36,17 @@ double angoloOrarioTramonto(double latitudine, double decl)
     return gradi(std::acos(std::clamp(x, -1.0, 1.0)));
 }
 
+double irradianzaExtraterrestreNormale(int giornoAnno)
+{
+    return costanteSolare * (1.0 + 0.033 * std::cos(radianti(360.0 * giornoAnno / 365.0)));
+}
+
 double irradiazioneExtraterrestre(double latitudine, int giornoAnno, double decl)
 {
     const double phi = radianti(latitudine);
     const double d = radianti(decl);
     const double ws = radianti(angoloOrarioTramonto(latitudine, decl));
-    const double distanza = 1.0 + 0.033 * std::cos(radianti(360.0 * giornoAnno / 365.0));
-    return 24.0 * 3600.0 * costanteSolare / std::numbers::pi * distanza
+    return 24.0 * 3600.0 / std::numbers::pi * irradianzaExtraterrestreNormale(giornoAnno)
            * (std::cos(phi) * std::cos(d) * std::sin(ws) + ws * std::sin(phi) * std::sin(d));
 }
 

@@ -19,6 +19,9 @@ double declinazione(int giornoAnno);
 // 180 in the polar day.
 double angoloOrarioTramonto(double latitudine, double declinazione);
 
+// Extraterrestrial irradiance normal to the sun's rays on day 1..365, W/m².
+double irradianzaExtraterrestreNormale(int giornoAnno);
+
 // Daily extraterrestrial irradiation on the horizontal plane, J/m².
 double irradiazioneExtraterrestre(double latitudine, int giornoAnno, double declinazione);
 

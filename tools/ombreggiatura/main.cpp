@@ -35,6 +35,11 @@ Comandi:
       il modello geometrico contro tutti i valori pubblicati; fallisce oltre i limiti
   verifica-ancoraggio [--limite-medio X] [--limite-massimo Y]
       il metodo ancorato prevede 46°N dai valori a 44°N; fallisce oltre i limiti (0.02 e 0.06)
+  verifica-latitudini --famiglia ov|fin|hor --mese 1..12 --tabella FILE [--kt INDICE]
+                      [--limite-medio X] [--limite-massimo Y]
+      una tabella pubblicata a più latitudini (colonne lat<L>_S, lat<L>_EO, lat<L>_N): il metodo,
+      ancorato alle sole colonne a 44°N e 46°N come con completa, prevede le altre latitudini
+      (S ed E/O); fallisce oltre i limiti (0.02 e 0.10)
   verifica-fsh [--limite X]
       f_sh,with del metodo contro la tabella regionale (S, E, O); fallisce quando S o la media
       di E e O di giugno-agosto si scostano oltre il limite (0.10)
@@ -43,6 +48,8 @@ Opzioni comuni:
   --sorgenti CARTELLA   i dati di partenza (predefinita data/sources)
   --giornate medie|distribuite   giorni tutti uguali al medio del mese, oppure distribuiti per
                         serenità (predefinito)
+  --cielo hay-davies|isotropo   la diffusa del cielo in parte circumsolare, nascosta con il
+                        sole (Hay e Davies, predefinito), oppure tutta uniforme sul cielo
   --passo GRADI         passo dell'angolo orario (predefinito 0.5, cioè due minuti)
   --estensione R        estensione della finestra attraverso l'elemento, in rapporto alla
                         distanza del suo centro dall'elemento: 2 (predefinito) con l'elemento
@@ -85,8 +92,8 @@ struct Argomenti {
 
 Argomenti leggiArgomenti(int argc, char **argv)
 {
-    static const std::vector<std::string> conValore{"uscita", "famiglia", "mese", "ancore", "angoli", "kt",
-                                                    "sorgenti", "giornate", "passo", "limite-medio",
+    static const std::vector<std::string> conValore{"uscita", "famiglia", "mese", "ancore", "angoli", "kt", "tabella",
+                                                    "sorgenti", "giornate", "cielo", "passo", "limite-medio",
                                                     "limite-massimo", "limite", "estensione"};
     static const std::vector<std::string> senzaValore{"solo-44"};
     Argomenti a;
@@ -122,6 +129,14 @@ OpzioniCielo opzioniCielo(const Argomenti &a)
         else
             throw ErroreUso("--giornate: medie oppure distribuite");
     }
+    if (const auto c = a.valore("cielo")) {
+        if (*c == "hay-davies")
+            o.modello = ModelloCielo::HayDavies;
+        else if (*c == "isotropo")
+            o.modello = ModelloCielo::Isotropo;
+        else
+            throw ErroreUso("--cielo: hay-davies oppure isotropo");
+    }
     o.passoGradi = a.numero("passo", o.passoGradi);
     if (!(o.passoGradi >= 0.01 && o.passoGradi <= 15.0))
         throw ErroreUso("--passo: da 0.01 a 15 gradi");
@@ -150,22 +165,64 @@ int esitoLimiti(const std::vector<EsitoFamiglia> &esiti, double limiteMedio, dou
     return ok ? EXIT_SUCCESS : esitoVerificaFallita;
 }
 
-int completa(const Argomenti &a, const std::filesystem::path &sorgenti, const OpzioniCielo &opzioni)
+Famiglia famiglia(const Argomenti &a)
 {
     Famiglia f{};
     const auto nomeF = a.valore("famiglia");
     if (!nomeF || !leggiFamiglia(*nomeF, f))
         throw ErroreUso("--famiglia: ov, fin oppure hor");
+    return f;
+}
+
+int mese(const Argomenti &a)
+{
     const double meseLetto = a.numero("mese", 0.0);
-    const int mese = static_cast<int>(meseLetto);
-    if (mese < 1 || mese > 12 || mese != meseLetto)
+    const int m = static_cast<int>(meseLetto);
+    if (m < 1 || m > 12 || m != meseLetto)
         throw ErroreUso("--mese: da 1 a 12");
-    const auto ancore = a.valore("ancore");
-    if (!ancore)
-        throw ErroreUso("--ancore: serve il file dei valori pubblicati");
+    return m;
+}
+
+double ktAltriMesi(const Argomenti &a)
+{
     const double kt = a.numero("kt", 0.0);
     if (a.valore("kt") && !(kt > 0.05 && kt < 0.85))
         throw ErroreUso("--kt: un indice di serenità tra 0.05 e 0.85");
+    return kt;
+}
+
+int verificaLatitudini(const Argomenti &a, const std::filesystem::path &sorgenti, const OpzioniCielo &opzioni)
+{
+    const Famiglia f = famiglia(a);
+    const int m = mese(a);
+    const auto file = a.valore("tabella");
+    if (!file)
+        throw ErroreUso("--tabella: serve il file dei valori pubblicati a più latitudini");
+    const double kt = ktAltriMesi(a);
+    const Fonti fonti = leggiFonti(sorgenti);
+    const TabellaValidazione t = leggiTabellaValidazione(*file, f, m);
+    Modello modello(climaDalleProvince(fonti.province, kt), opzioni, estensione(a));
+    const EsitoValidazione e = verificaLatitudini(modello, t, std::cout);
+    const double limiteMedio = a.numero("limite-medio", 0.02), limiteMassimo = a.numero("limite-massimo", 0.10);
+    // the differences are of two-decimal values: one that prints as the limit is within it
+    constexpr double arrotondamento = 1e-9;
+    if (e.scarti.medio > limiteMedio + arrotondamento || e.scarti.massimo > limiteMassimo + arrotondamento) {
+        std::cout << "FUORI TOLLERANZA: F_" << nomeFamiglia(f) << " scarto medio " << decimale(e.scarti.medio, 4)
+                  << " (limite " << decimale(limiteMedio, 3) << "), massimo " << decimale(e.scarti.massimo, 4)
+                  << " (limite " << decimale(limiteMassimo, 3) << ")\n";
+        return esitoVerificaFallita;
+    }
+    return EXIT_SUCCESS;
+}
+
+int completa(const Argomenti &a, const std::filesystem::path &sorgenti, const OpzioniCielo &opzioni)
+{
+    const Famiglia f = famiglia(a);
+    const int mese = ::mese(a);
+    const auto ancore = a.valore("ancore");
+    if (!ancore)
+        throw ErroreUso("--ancore: serve il file dei valori pubblicati");
+    const double kt = ktAltriMesi(a);
 
     const Fonti fonti = leggiFonti(sorgenti);
     const TabellaPubblicata pub = leggiTabellaPubblicata(*ancore, f, mese);
@@ -211,6 +268,8 @@ int esegui(const Argomenti &a)
     }
     if (a.comando == "completa")
         return completa(a, sorgenti, opzioni);
+    if (a.comando == "verifica-latitudini")
+        return verificaLatitudini(a, sorgenti, opzioni);
     if (a.comando == "confronta-modello" || a.comando == "verifica-ancoraggio") {
         const Fonti fonti = leggiFonti(sorgenti);
         Modello m(climaDalleProvince(fonti.province), opzioni, estensione(a));

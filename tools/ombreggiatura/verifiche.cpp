@@ -3,7 +3,9 @@
 #include "csv.h"
 
 #include <cmath>
+#include <algorithm>
 #include <iomanip>
+#include <optional>
 
 namespace kelvaro::ombreggiatura {
 
@@ -102,6 +104,122 @@ std::vector<EsitoFamiglia> verificaAncoraggio(Modello &m, const Fonti &fonti, st
     }
     riepilogo(esiti, out);
     return esiti;
+}
+
+TabellaValidazione leggiTabellaValidazione(const std::filesystem::path &file, Famiglia f, int mese)
+{
+    TabellaValidazione t;
+    // reads the lat44_* and lat46_* columns only
+    t.ancore = leggiTabellaPubblicata(file, f, mese);
+    if (!t.ancore.con46)
+        throw ErroreDati(t.ancore.file + ": servono anche le colonne a 46°N");
+    const TabellaCsv csv = leggiCsv(file);
+    for (const auto &g : gruppiLatitudine()) {
+        const std::string prefisso = "lat" + decimale(g.latitudine, 0) + "_";
+        const bool ancora = std::find(TabellaPubblicata::latitudini.begin(), TabellaPubblicata::latitudini.end(),
+                                      g.latitudine) != TabellaPubblicata::latitudini.end();
+        if (ancora || std::find(csv.intestazione.begin(), csv.intestazione.end(), prefisso + "S") == csv.intestazione.end())
+            continue;
+        std::array<std::vector<double>, 3> v;
+        for (const auto p : tuttePubblicate) {
+            const std::size_t c = csv.colonna(prefisso + nomePubblicata(p));
+            for (std::size_t r = 0; r < csv.righe.size(); ++r) {
+                const double x = csv.numero(r, c);
+                if (x < 0.0 || x > 1.0)
+                    throw ErroreDati(csv.file + ", riga " + std::to_string(csv.lineaDellaRiga[r]) + ", colonna "
+                                     + std::to_string(c + 1) + ": un fattore va da 0 a 1");
+                v[static_cast<std::size_t>(p)].push_back(x);
+            }
+        }
+        t.latitudini.push_back(g.latitudine);
+        t.valori.push_back(std::move(v));
+    }
+    if (t.latitudini.empty())
+        throw ErroreDati(t.ancore.file + ": nessuna latitudine da prevedere oltre a 44°N e 46°N");
+    return t;
+}
+
+namespace {
+
+// The completed table's value for a published exposure (a window with one element), or none when
+// the table has no column for it. Fin columns are by the side of the fin (see colonne()).
+std::optional<double> valorePerPubblicata(const TabellaCompleta &t, Famiglia f, const std::string &gruppo,
+                                          Pubblicata p, std::size_t riga)
+{
+    auto colonna = [&](const std::string &nome) -> std::optional<double> {
+        const auto it = std::find(t.intestazione.begin(), t.intestazione.end(), gruppo + nome);
+        if (it == t.intestazione.end())
+            return std::nullopt;
+        return t.valori[riga][static_cast<std::size_t>(it - t.intestazione.begin())];
+    };
+    if (f != Famiglia::Aletta)
+        return colonna(p == Pubblicata::S ? "S" : p == Pubblicata::EO ? "E_O" : "N");
+    switch (p) {
+    case Pubblicata::S:
+        return colonna("E_O"); // a south window, its fin on the east or west side
+    case Pubblicata::EO: {
+        // an east or west window, its fin on either side
+        const auto sud = colonna("S"), nord = colonna("N");
+        if (!sud || !nord)
+            return std::nullopt;
+        return (*sud + *nord) / 2.0;
+    }
+    case Pubblicata::N:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+EsitoValidazione verificaLatitudini(Modello &m, const TabellaValidazione &t, std::ostream &out)
+{
+    const auto &pub = t.ancore;
+    // the method sees the anchor table alone, as `completa --ancore` does
+    const TabellaCompleta completa = completaTabella(m, pub, pub.angoli);
+    out << "Metodo ancorato ai soli valori a 44°N e 46°N di " << pub.file << " (F_" << nomeFamiglia(pub.famiglia)
+        << ", " << nomeMese(pub.mese) << ") contro le altre latitudini (pubblicato/previsto)\nangolo";
+    for (const double lat : t.latitudini)
+        for (const auto p : {Pubblicata::S, Pubblicata::EO})
+            out << std::setw(11) << (decimale(lat, 0) + "N_" + nomePubblicata(p));
+    out << "\n";
+    EsitoValidazione e;
+    Accumulo tutti;
+    std::vector<Accumulo> perLat(t.latitudini.size());
+    for (std::size_t a = 0; a < pub.angoli.size(); ++a) {
+        if (pub.angoli[a] <= 0.0)
+            continue; // 1 by definition
+        out << std::setw(6) << decimale(pub.angoli[a], 0);
+        for (std::size_t l = 0; l < t.latitudini.size(); ++l) {
+            const auto g = std::find_if(gruppiLatitudine().begin(), gruppiLatitudine().end(),
+                                        [&](const GruppoLatitudine &x) { return x.latitudine == t.latitudini[l]; });
+            for (const auto p : {Pubblicata::S, Pubblicata::EO}) {
+                const auto v = valorePerPubblicata(completa, pub.famiglia, g->prefisso, p, a);
+                const double pubblicato = t.valori[l][static_cast<std::size_t>(p)][a];
+                if (!v) {
+                    out << std::setw(11) << "-";
+                    continue;
+                }
+                const double previsto = dueDecimali(*v);
+                tutti.aggiungi(previsto - pubblicato);
+                perLat[l].aggiungi(previsto - pubblicato);
+                out << std::setw(11) << (decimale(pubblicato, 2) + "/" + decimale(previsto, 2));
+            }
+        }
+        out << "\n";
+    }
+    e.scarti = tutti.scarti();
+    out << "\nlatitudine  valori  scarto medio  scarto massimo\n";
+    auto riga = [&out](const std::string &nome, const Scarti &x) {
+        out << std::left << std::setw(10) << nome << std::right << std::setw(8) << x.valori << std::setw(14)
+            << decimale(x.medio, 4) << std::setw(16) << decimale(x.massimo, 4) << "\n";
+    };
+    for (std::size_t l = 0; l < t.latitudini.size(); ++l) {
+        e.perLatitudine.push_back(perLat[l].scarti());
+        riga(decimale(t.latitudini[l], 0) + "N", e.perLatitudine[l]);
+    }
+    riga("tutte", e.scarti);
+    return e;
 }
 
 namespace {

@@ -27,6 +27,25 @@ std::vector<EsitoFamiglia> confrontaModello(Modello &m, const Fonti &fonti, std:
 // with two decimals, as the tables are).
 std::vector<EsitoFamiglia> verificaAncoraggio(Modello &m, const Fonti &fonti, std::ostream &out);
 
+// A published table at latitudes other than the anchors' (a validation table): the same format as
+// the anchor tables, with a lat<L>_S, lat<L>_EO, lat<L>_N column triple for each latitude L. Only
+// its 44°N and 46°N columns may reach the method; the other latitudes are what it must predict.
+struct TabellaValidazione {
+    TabellaPubblicata ancore; // the 44°N and 46°N columns, read as an anchor table
+    std::vector<double> latitudini; // the other latitudes, each that of a latitude group
+    // valori[latitudine][esposizione][angolo], latitudes as in `latitudini`
+    std::vector<std::array<std::vector<double>, 3>> valori;
+};
+TabellaValidazione leggiTabellaValidazione(const std::filesystem::path &file, Famiglia f, int mese);
+
+// The anchored method, given the validation table's 44°N and 46°N columns alone (as `completa`),
+// against its other latitudes, exposures S and E/O, values written with two decimals.
+struct EsitoValidazione {
+    Scarti scarti;
+    std::vector<Scarti> perLatitudine; // as TabellaValidazione::latitudini
+};
+EsitoValidazione verificaLatitudini(Modello &m, const TabellaValidazione &t, std::ostream &out);
+
 // f_sh,with of the surfaces by the method: the share of the month's irradiation that arrives while
 // the irradiance on the surface exceeds 300 W/m².
 std::vector<double> fshMetodo(double latitudine, int mese, double kt, const std::vector<Superficie> &superfici,

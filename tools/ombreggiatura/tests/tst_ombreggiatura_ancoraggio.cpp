@@ -4,6 +4,8 @@
 #include "ancoraggio.h"
 #include "csv.h"
 #include "fonti.h"
+#include "tabelle.h"
+#include "verifiche.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,6 +13,8 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <sstream>
+#include <tuple>
 
 using namespace kelvaro::ombreggiatura;
 
@@ -39,6 +43,9 @@ private slots:
 
     void non_crescente_data();
     void non_crescente();
+
+    void validazione_vede_solo_44_e_46();
+    void validazione_senza_altre_latitudini_rifiutata();
 
 private:
     std::string scrivi(const std::string &nome, const std::string &testo);
@@ -236,6 +243,63 @@ void TestAncoraggio::non_crescente()
     QCOMPARE(v.size(), static_cast<std::size_t>(attesi.size()));
     for (std::size_t i = 0; i < v.size(); ++i)
         QVERIFY2(std::abs(v[i] - attesi[static_cast<qsizetype>(i)]) < 1e-12, qPrintable(QString::number(v[i], 'f', 6)));
+}
+
+namespace {
+
+// A validation table: the anchors' columns and two other latitudes, each holding `altro`.
+std::string tabellaValidazione(double altro)
+{
+    std::string t = "angle_deg,lat38_S,lat38_EO,lat38_N,lat44_S,lat44_EO,lat44_N,lat46_S,lat46_EO,lat46_N,"
+                    "lat40_S,lat40_EO,lat40_N\n0,1,1,1,1,1,1,1,1,1,1,1,1\n";
+    const std::string v = decimale(altro, 2);
+    for (const auto &[a, p44, p46] : {std::tuple{"10", "0.96,0.82,0.83", "0.96,0.81,0.83"},
+                                      std::tuple{"20", "0.91,0.64,0.67", "0.90,0.63,0.67"},
+                                      std::tuple{"40", "0.11,0.34,0.38", "0.06,0.33,0.38"}})
+        t += std::string(a) + "," + v + "," + v + "," + v + "," + p44 + "," + p46 + "," + v + "," + v + "," + v + "\n";
+    return t;
+}
+
+} // namespace
+
+void TestAncoraggio::validazione_vede_solo_44_e_46()
+{
+    const auto a = leggiTabellaValidazione(scrivi("val_a.csv", tabellaValidazione(0.5)), Famiglia::Orizzonte, 10);
+    const auto b = leggiTabellaValidazione(scrivi("val_b.csv", tabellaValidazione(0.9)), Famiglia::Orizzonte, 10);
+    // the latitudes to predict, in the order of the groups, whatever the order of the columns
+    QCOMPARE(a.latitudini, (std::vector<double>{38.0, 40.0}));
+    QCOMPARE(a.valori[1][static_cast<std::size_t>(Pubblicata::EO)][2], 0.5);
+    // the anchors hold the 44°N and 46°N columns alone, the same for both files
+    QCOMPARE(a.ancore.valori, b.ancore.valori);
+    QCOMPARE(a.ancore.valore(1, Pubblicata::S, 40.0), 0.06);
+    // so the method predicts the same; only the errors differ
+    std::ostringstream sa, sb;
+    const auto ea = verificaLatitudini(*modello_, a, sa);
+    const auto eb = verificaLatitudini(*modello_, b, sb);
+    QCOMPARE(ea.scarti.valori, 2 * 2 * 3); // two latitudes, S and E/O, the angles but 0
+    QCOMPARE(ea.perLatitudine.size(), std::size_t{2});
+    QVERIFY(ea.scarti.medio != eb.scarti.medio);
+    const auto completa = completaTabella(*modello_, a.ancore, a.ancore.angoli);
+    const auto colonna = [&](const std::string &nome) {
+        return static_cast<std::size_t>(std::find(completa.intestazione.begin(), completa.intestazione.end(), nome)
+                                        - completa.intestazione.begin());
+    };
+    // the errors: the completed table's S and E_O values at 38 and 40°N, with two decimals, against 0.5
+    double somma = 0.0;
+    for (const char *gruppo : {"L2", "L3"})
+        for (const char *c : {"S", "E_O"})
+            for (std::size_t r = 1; r < completa.angoli.size(); ++r)
+                somma += std::abs(std::stod(fattoreDueDecimali(completa.valori[r][colonna(std::string(gruppo) + c)])) - 0.5);
+    QVERIFY(std::abs(ea.scarti.medio - somma / 12.0) < 1e-9);
+}
+
+void TestAncoraggio::validazione_senza_altre_latitudini_rifiutata()
+{
+    const auto file = scrivi("val_solo_ancore.csv", intestazione + "0,1,1,1,1,1,1\n40,0.11,0.34,0.38,0.06,0.33,0.38\n");
+    QVERIFY_THROWS_EXCEPTION(ErroreDati, leggiTabellaValidazione(file, Famiglia::Orizzonte, 10));
+    const auto senza46 = scrivi("val_senza46.csv", "angle_deg,lat40_S,lat40_EO,lat40_N,lat44_S,lat44_EO,lat44_N\n"
+                                                   "0,1,1,1,1,1,1\n40,0.3,0.3,0.3,0.11,0.34,0.38\n");
+    QVERIFY_THROWS_EXCEPTION(ErroreDati, leggiTabellaValidazione(senza46, Famiglia::Orizzonte, 10));
 }
 
 QTEST_APPLESS_MAIN(TestAncoraggio)

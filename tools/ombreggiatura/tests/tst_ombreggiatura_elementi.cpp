@@ -75,6 +75,8 @@ private slots:
     void piu_profondo_piu_ombra_data();
     void piu_profondo_piu_ombra();
     void orizzonte_lontano_vale_il_centro();
+    void suolo_all_ombra_solo_davanti_all_ostacolo();
+    void circumsolare_nascosta_con_il_sole();
 };
 
 void TestElementi::cielo_e_suolo_visibili_come_per_direzioni_data()
@@ -151,6 +153,10 @@ void TestElementi::cosa_nasconde_data()
     QTest::newRow("aletta est 30, sole radente da ovest") << int(TipoElemento::Aletta) << 30.0 << 70.0 << 10.0 << false;
     QTest::newRow("orizzonte 20, sole a 10") << int(TipoElemento::Orizzonte) << 20.0 << 30.0 << 10.0 << true;
     QTest::newRow("orizzonte 20, sole a 30") << int(TipoElemento::Orizzonte) << 20.0 << 30.0 << 30.0 << false;
+    // a long obstacle facing the window: the profile angle atan(tan 15 / cos 70) = 38.1 clears it,
+    // though the sun is lower than its top
+    QTest::newRow("orizzonte 20, sole a 15 di sbieco") << int(TipoElemento::Orizzonte) << 20.0 << -70.0 << 15.0 << false;
+    QTest::newRow("orizzonte 20, sole a 15 di fronte") << int(TipoElemento::Orizzonte) << 20.0 << -10.0 << 15.0 << true;
 }
 
 void TestElementi::cosa_nasconde()
@@ -240,6 +246,48 @@ void TestElementi::orizzonte_lontano_vale_il_centro()
     const double centro = fattoreOmbreggiatura(cielo, {0.0}, {TipoElemento::Orizzonte, 30.0, 0.0, 0.0});
     const double finestra = fattoreOmbreggiatura(cielo, {0.0}, {TipoElemento::Orizzonte, 30.0, 0.0, estensioneAlBordo});
     QCOMPARE(centro, finestra);
+}
+
+void TestElementi::suolo_all_ombra_solo_davanti_all_ostacolo()
+{
+    for (const double a : {10.0, 25.0, 40.0}) {
+        // the street between the window and the obstacle sees the sky as the window does
+        const Elemento orizzonte{TipoElemento::Orizzonte, a, 0.0, 0.0};
+        QVERIFY(std::abs(suoloIlluminato(orizzonte) - (1.0 - std::sin(radianti(a)))) < 1e-12);
+        QCOMPARE(suoloIlluminato(orizzonte), cieloVisibile(orizzonte));
+        QCOMPARE(suoloVisibile(orizzonte), 1.0);
+        QCOMPARE(suoloIlluminato(Elemento{TipoElemento::Aggetto, a, 0.0, estensioneAlBordo}), 1.0);
+        QCOMPARE(suoloIlluminato(Elemento{TipoElemento::Aletta, a, -90.0, estensioneAlBordo}), 1.0);
+    }
+    // a north window in a month without sun on it keeps of an obstruction's sky and ground alike
+    const auto cielo = cieloEstivo(44.0, 10);
+    const Elemento e{TipoElemento::Orizzonte, 30.0, 0.0, 0.0};
+    QVERIFY(std::abs(fattoreOmbreggiatura(cielo, {180.0}, e) - 0.5) < 1e-9);
+}
+
+void TestElementi::circumsolare_nascosta_con_il_sole()
+{
+    // 46°N in October: the noon sun never clears a 40° obstacle facing south
+    OpzioniCielo hd, iso;
+    hd.modello = ModelloCielo::HayDavies;
+    iso.modello = ModelloCielo::Isotropo;
+    const CieloMensile a = campionaCielo(46.0, 10, 0.6, hd), b = campionaCielo(46.0, 10, 0.6, iso);
+    const Elemento e{TipoElemento::Orizzonte, 40.0, 0.0, 0.0};
+    const Finestra sud{0.0};
+    double diffusa = 0.0, circumsolare = 0.0, globale = 0.0, libera = 0.0;
+    for (const auto &c : a.campioni) {
+        QVERIFY(c.sole.zenit < std::sin(radianti(40.0)));
+        diffusa += c.diffusaOrizzontale;
+        circumsolare += c.circumsolareOrizzontale;
+        globale += c.globaleOrizzontale;
+        const double incidenza = std::max(0.0, prodottoScalare(orizzontale(0.0), c.sole));
+        libera += c.direttaNormale * incidenza + circumsolareSu(incidenza, c.circumsolareOrizzontale, c.sole.zenit);
+    }
+    libera += 0.5 * (diffusa - circumsolare) + 0.1 * globale;
+    // what is left is the isotropic sky and the ground in view, 1 - sin 40° of each
+    const double atteso = (1.0 - std::sin(radianti(40.0))) * (0.5 * (diffusa - circumsolare) + 0.1 * globale) / libera;
+    QVERIFY(std::abs(fattoreOmbreggiatura(a, sud, e) - atteso) < 1e-9);
+    QVERIFY(fattoreOmbreggiatura(a, sud, e) < fattoreOmbreggiatura(b, sud, e));
 }
 
 QTEST_APPLESS_MAIN(TestElementi)

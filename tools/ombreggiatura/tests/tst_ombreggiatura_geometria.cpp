@@ -30,6 +30,8 @@ private slots:
     void cielo_conserva_l_irradiazione_del_mese();
     void giornate_medie_seguono_la_frazione_diffusa_mensile();
     void quota_sopra_soglia_ai_limiti();
+    void cielo_di_hay_e_davies_data();
+    void cielo_di_hay_e_davies();
 };
 
 void TestGeometria::extraterrestre_come_esempio_di_duffie_beckman()
@@ -226,6 +228,57 @@ void TestGeometria::quota_sopra_soglia_ai_limiti()
     QVERIFY(media[2] < 0.1);
     // the roof gets more of its summer irradiation in strong sun than a north wall
     QVERIFY(media[0] > media[2]);
+}
+
+void TestGeometria::cielo_di_hay_e_davies_data()
+{
+    QTest::addColumn<int>("mese");
+    QTest::newRow("luglio") << 7;
+    QTest::newRow("ottobre") << 10;
+}
+
+void TestGeometria::cielo_di_hay_e_davies()
+{
+    QFETCH(int, mese);
+    // the index is the beam's share of the extraterrestrial irradiance, 0 to 1
+    QCOMPARE(indiceAnisotropia(0.0, 1400.0), 0.0);
+    QVERIFY(std::abs(indiceAnisotropia(700.0, 1400.0) - 0.5) < 1e-12);
+    QCOMPARE(indiceAnisotropia(1500.0, 1400.0), 1.0);
+    QVERIFY(std::abs(irradianzaExtraterrestreNormale(1) - 1367.0 * 1.033) < 0.01);
+
+    OpzioniCielo hd, iso;
+    hd.modello = ModelloCielo::HayDavies;
+    iso.modello = ModelloCielo::Isotropo;
+    const auto a = campionaCielo(40.0, mese, 0.6, hd);
+    const auto b = campionaCielo(40.0, mese, 0.6, iso);
+    QCOMPARE(a.campioni.size(), b.campioni.size());
+    double circumsolare = 0.0, diffusa = 0.0;
+    for (std::size_t i = 0; i < a.campioni.size(); ++i) {
+        const auto &c = a.campioni[i];
+        // the same beam and diffuse; only where the diffuse comes from differs
+        QCOMPARE(c.direttaNormale, b.campioni[i].direttaNormale);
+        QCOMPARE(c.diffusaOrizzontale, b.campioni[i].diffusaOrizzontale);
+        QCOMPARE(b.campioni[i].circumsolareOrizzontale, 0.0);
+        QVERIFY(c.circumsolareOrizzontale >= 0.0 && c.circumsolareOrizzontale <= c.diffusaOrizzontale);
+        circumsolare += c.circumsolareOrizzontale;
+        diffusa += c.diffusaOrizzontale;
+    }
+    QVERIFY(circumsolare > 0.1 * diffusa && circumsolare < 0.9 * diffusa);
+
+    // the circumsolar part moves from the surface's view of the sky to the sun's incidence on it:
+    // the horizontal gets the same, a north wall that the sun does not reach less
+    const auto &c = a.campioni[a.campioni.size() / 2]; // about noon of a mid-month day
+    auto su = [&](const Superficie &s, double circ) {
+        return irradianzaSu(s, c.sole, c.direttaNormale, c.diffusaOrizzontale, c.globaleOrizzontale, circ, 0.2);
+    };
+    for (const Superficie &s : {superficieOrizzontale(), superficieVerticale(0.0), superficieVerticale(180.0)}) {
+        const double incidenza = std::max(0.0, prodottoScalare(s.normale, c.sole));
+        const double atteso = c.circumsolareOrizzontale * (incidenza / c.sole.zenit - s.vistaCielo);
+        QVERIFY(std::abs(su(s, c.circumsolareOrizzontale) - su(s, 0.0) - atteso) < 1e-9 * su(s, 0.0));
+    }
+    QVERIFY(su(superficieVerticale(180.0), c.circumsolareOrizzontale) < su(superficieVerticale(180.0), 0.0));
+    QCOMPARE(circumsolareSu(-0.1, 5.0, 0.5), 0.0);
+    QVERIFY(std::abs(circumsolareSu(0.25, 5.0, 0.5) - 2.5) < 1e-12);
 }
 
 QTEST_APPLESS_MAIN(TestGeometria)

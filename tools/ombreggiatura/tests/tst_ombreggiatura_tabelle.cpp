@@ -6,6 +6,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -19,6 +20,8 @@ private slots:
     void forma_data();
     void forma();
     void fattori_tra_zero_e_uno_e_mai_crescenti_con_l_angolo();
+    void ordine_tra_le_esposizioni_data();
+    void ordine_tra_le_esposizioni();
     void fsh_dalla_tabella_regionale();
     void angolo_orario_di_tramonto();
     void rapporto_diffusa_per_provincia();
@@ -106,6 +109,58 @@ void TestTabelle::fattori_tra_zero_e_uno_e_mai_crescenti_con_l_angolo()
         }
     }
     QCOMPARE(tabelleViste, 9);
+}
+
+void TestTabelle::ordine_tra_le_esposizioni_data()
+{
+    QTest::addColumn<QString>("famiglia");
+    QTest::addColumn<QString>("minore");
+    QTest::addColumn<QString>("maggiore");
+    // Under an overhang a window keeps the more the less of its irradiation comes as beam: north
+    // the most; a south-east one no more than an east one. (South-east against south is not an
+    // order: see SOURCES-ombreggiatura.md, "Orderings".)
+    QTest::newRow("aggetto S <= N") << "TABAGGORIZZ" << "S" << "N";
+    QTest::newRow("aggetto SE_SO <= E_O") << "TABAGGORIZZ" << "SE_SO" << "E_O";
+    QTest::newRow("aggetto SE_SO <= N") << "TABAGGORIZZ" << "SE_SO" << "N";
+    QTest::newRow("aggetto E_O <= N") << "TABAGGORIZZ" << "E_O" << "N";
+    // Fins, by the side they stand on: on the south-west side of a south-east window a fin stands
+    // where little of that window's sun comes from, and hides the least.
+    QTest::newRow("aletta S <= SE_SO") << "TABAGGVERT" << "S" << "SE_SO";
+    QTest::newRow("aletta E_O <= SE_SO") << "TABAGGVERT" << "E_O" << "SE_SO";
+    QTest::newRow("aletta NE_NO <= SE_SO") << "TABAGGVERT" << "NE_NO" << "SE_SO";
+    QTest::newRow("aletta E_O <= N") << "TABAGGVERT" << "E_O" << "N";
+    QTest::newRow("aletta NE_NO <= N") << "TABAGGVERT" << "NE_NO" << "N";
+    // An obstruction in front of an east or west window hides the low sun it lives on.
+    QTest::newRow("ostruzione E_O <= S") << "TABOSTR" << "E_O" << "S";
+    QTest::newRow("ostruzione E_O <= SE_SO") << "TABOSTR" << "E_O" << "SE_SO";
+}
+
+void TestTabelle::ordine_tra_le_esposizioni()
+{
+    QFETCH(QString, famiglia);
+    QFETCH(QString, minore);
+    QFETCH(QString, maggiore);
+    for (const char *mese : {"GIU", "LUG", "AGO"}) {
+        const auto &t = tabella(famiglia.toStdString() + mese);
+        auto colonna = [&t](const std::string &nome) {
+            const auto it = std::find(t.intestazione.begin(), t.intestazione.end(), nome);
+            if (it == t.intestazione.end())
+                throw std::runtime_error("no column " + nome);
+            return static_cast<std::size_t>(it - t.intestazione.begin());
+        };
+        for (int g = 1; g <= 6; ++g) {
+            const std::string gruppo = "L" + std::to_string(g);
+            const std::size_t a = colonna(gruppo + minore.toStdString()), b = colonna(gruppo + maggiore.toStdString());
+            for (std::size_t r = 0; r < t.righe.size(); ++r)
+                QVERIFY2(numero(t.righe[r][a]) <= numero(t.righe[r][b]),
+                         qPrintable(QString("%1, riga %2, %3: %4 > %5")
+                                        .arg(QString::fromStdString(t.nome))
+                                        .arg(r)
+                                        .arg(QString::fromStdString(gruppo))
+                                        .arg(QString::fromStdString(t.righe[r][a]))
+                                        .arg(QString::fromStdString(t.righe[r][b]))));
+        }
+    }
 }
 
 void TestTabelle::fsh_dalla_tabella_regionale()
