@@ -227,6 +227,25 @@ Result<SchermoParallelo> schermoParallelo(const QString &opacita, const QString 
     return SchermoParallelo{*teb, *roeb, *pos};
 }
 
+Result<SchermoParallelo> schermoDaScheda(double Teb, double Roeb, const QString &posizione)
+{
+    const DecimalRange unita{0.0, true, 1.0, true};
+    if (!unita.contains(Teb) || !unita.contains(Roeb) || Teb + Roeb > 1.0)
+        return makeError(ErrorKind::Input,
+                         QStringLiteral("Trasmittanza e riflettanza solare della protezione sono comprese tra 0 e 1 e "
+                                        "la loro somma non può superare 1.\nNessun risultato."));
+    if (!kTrasmittanzaMetodo.contains(Teb) || !kRiflettanzaMetodo.contains(Roeb))
+        return makeError(ErrorKind::NoMethod,
+                         QStringLiteral("Il metodo semplificato della UNI EN ISO 52022-1 vale per una trasmittanza "
+                                        "solare τe,B tra 0 e 0.5 e una riflettanza solare ρe,B tra 0.1 e 0.8: con "
+                                        "τe,B = %1 e ρe,B = %2 non si applica.\nNessun risultato.")
+                             .arg(formatFixed2(Teb), formatFixed2(Roeb)));
+    const Result<Posizione> pos = posizioneSchermo(posizione);
+    if (!pos)
+        return pos.error();
+    return SchermoParallelo{Teb, Roeb, *pos};
+}
+
 TerminiVeneziana terminiVeneziana(double Teb, double Roeb)
 {
     TerminiVeneziana t;
@@ -354,27 +373,32 @@ Result<Stima> finita(Stima stima)
 
 } // namespace
 
-Result<Stima> stimaParallela(const ParametriVetro &vetro, const QString &opacita, const QString &colore,
-                             const QString &posizione)
+Result<Stima> stimaParallela(const ParametriVetro &vetro, const SchermoParallelo &schermo)
 {
-    const auto schermo = schermoParallelo(opacita, colore, posizione);
-    if (!schermo)
-        return schermo.error();
-    const auto gm = conduttanzaGM(vetro.Ug, schermo->posizione);
+    const auto gm = conduttanzaGM(vetro.Ug, schermo.posizione);
     if (!gm)
         return gm.error();
-    const auto gtot = gtotParallelo(vetro, *schermo);
+    const auto gtot = gtotParallelo(vetro, schermo);
     if (!gtot)
         return gtot.error();
     Stima stima;
     stima.tipo = Tipo::Parallela;
     stima.g = vetro.g;
     stima.Ug = vetro.Ug;
-    stima.Teb = schermo->Teb;
-    stima.Roeb = schermo->Roeb;
+    stima.Teb = schermo.Teb;
+    stima.Roeb = schermo.Roeb;
     stima.GM = *gm;
     stima.valore = *gtot;
     return finita(stima);
+}
+
+Result<Stima> stimaParallela(const ParametriVetro &vetro, const QString &opacita, const QString &colore,
+                             const QString &posizione)
+{
+    const auto schermo = schermoParallelo(opacita, colore, posizione);
+    if (!schermo)
+        return schermo.error();
+    return stimaParallela(vetro, *schermo);
 }
 
 Result<Stima> stimaFattore(Tipo tipo, double g, const QString &opacita, const QString &esposizione)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database.h"
+#include "decimalfield.h"
 #include "result.h"
 
 #include <QList>
@@ -94,6 +95,13 @@ Result<Posizione> posizioneSchermo(const QString &posizione);
 // position, is the error.
 Result<SchermoParallelo> schermoParallelo(const QString &opacita, const QString &colore, const QString &posizione);
 
+// The screen of a fabric's data sheet: its measured solar transmittance and reflectance, each
+// from 0 to 1 with a sum of at most 1 (an Input error otherwise). The simplified method holds for
+// τe,B from 0 to 0.5 and ρe,B from 0.1 to 0.8 only: outside, a NoMethod error and no estimate.
+inline constexpr DecimalRange kTrasmittanzaMetodo{0.0, true, 0.5, true};
+inline constexpr DecimalRange kRiflettanzaMetodo{0.1, true, 0.8, true};
+Result<SchermoParallelo> schermoDaScheda(double Teb, double Roeb, const QString &posizione);
+
 // A venetian blind with slats at 45° made of the screen's material.
 struct TerminiVeneziana {
     double V2 = 0.0;          // transmittance
@@ -141,11 +149,13 @@ struct Stima {
     double Roeb = 0.0;    // parallel screens only
     double GM = 0.0;      // parallel screens only
     double fattore = 0.0; // inclined and horizontal screens only
+    bool daScheda = false; // Teb and Roeb from the fabric's data sheet, not from the categories
     double valore = 0.0;  // the estimate, unrounded
     QString testo;        // the estimate with two decimals, as the dialog shows it
 };
 Result<Stima> stimaParallela(const ParametriVetro &vetro, const QString &opacita, const QString &colore,
                              const QString &posizione);
+Result<Stima> stimaParallela(const ParametriVetro &vetro, const SchermoParallelo &schermo);
 // An inclined (the exposure is not used) or horizontal screen on a glazing of that g.
 // Both fail with NotFinite when the database's values give no finite estimate.
 Result<Stima> stimaFattore(Tipo tipo, double g, const QString &opacita, const QString &esposizione);

@@ -1,5 +1,6 @@
 #include "numbers.h"
 #include "schermature.h"
+#include "schermo_scheda_casi.h"
 #include "tst_schermature_casi.h"
 
 #include <QTest>
@@ -46,6 +47,31 @@ private slots:
         const Result<double> valore = gtot(schermo, Ug, g, opacita, colore, posizione, esposizione);
         QVERIFY2(valore.ok(), valore.ok() ? "" : qPrintable(valore.error().detail));
         QCOMPARE(formatFixed2(*valore), atteso);
+    }
+
+    // A screen given by its data sheet, on the same formulas as the categories.
+    void data_sheet_values_data() { casi_scheda::righe(); }
+    void data_sheet_values()
+    {
+        QFETCH(double, Ug);
+        QFETCH(double, g);
+        QFETCH(double, tau);
+        QFETCH(double, rho);
+        QFETCH(QString, posizione);
+        QFETCH(QString, atteso);
+        const auto schermo = schermoDaScheda(tau, rho, posizione);
+        if (atteso == QLatin1String("somma") || atteso == QLatin1String("limiti")) {
+            QVERIFY(!schermo.ok());
+            QCOMPARE(schermo.error().kind, atteso == QLatin1String("somma") ? ErrorKind::Input : ErrorKind::NoMethod);
+            QVERIFY(schermo.error().detail.endsWith(QStringLiteral("Nessun risultato.")));
+            return;
+        }
+        QVERIFY2(schermo.ok(), schermo.ok() ? "" : qPrintable(schermo.error().detail));
+        const auto stima = stimaParallela(ParametriVetro{Ug, g}, *schermo);
+        QVERIFY2(stima.ok(), stima.ok() ? "" : qPrintable(stima.error().detail));
+        QCOMPARE(stima->testo, atteso);
+        QCOMPARE(stima->Teb, tau);
+        QCOMPARE(stima->Roeb, rho);
     }
 
     void glazing_index_is_exact_text()
