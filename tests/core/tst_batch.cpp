@@ -9,7 +9,7 @@
 #include "report.h"
 #include "uscita.h"
 
-#include "tst_batch_fixture.h"
+#include "batch_fixture.h"
 
 #include <QBuffer>
 #include <QDir>

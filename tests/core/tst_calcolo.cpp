@@ -1,6 +1,6 @@
 #include "calcolo.h"
+#include "calcolo_fixture.h"
 #include "fixture.h"
-#include "tst_calcolo_fixture.h"
 
 #include <QTest>
 

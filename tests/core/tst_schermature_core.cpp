@@ -1,6 +1,6 @@
 #include "numbers.h"
 #include "schermature.h"
-#include "tst_schermature_casi.h"
+#include "schermature_casi.h"
 
 #include <QTest>
 

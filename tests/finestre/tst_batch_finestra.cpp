@@ -1,11 +1,11 @@
 // The batch calculator and the main window give the same figures: against the expected results
 // that tests/reference/calcolo_reference.py computes apart from the program, and against the
 // real window filled with the same inputs and CALCOLA pressed.
+#include "calcolo_fixture.h"
 #include "fixture.h"
 #include "lotto.h"
 #include "modalcatcher.h"
 #include "comuni/resources.h"
-#include "tst_calcolo_fixture.h"
 #include "ui_widget.h"
 #include "finestra/widget.h"
 

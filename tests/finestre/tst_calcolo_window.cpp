@@ -1,8 +1,8 @@
 // CALCOLA on the main window, on the small reference database of tests/reference/calcolo_fixture.sql.
+#include "calcolo_fixture.h"
 #include "fixture.h"
 #include "modalcatcher.h"
 #include "comuni/resources.h"
-#include "tst_calcolo_fixture.h"
 #include "ui_widget.h"
 #include "finestra/widget.h"
 

@@ -1,7 +1,7 @@
 // The four guarded decimal fields of the main window, driven with the keyboard and the mouse.
 #include "decimalfield.h"
+#include "form_support.h"
 #include "comuni/resources.h"
-#include "tst_form_support.h"
 
 #include <QWidget>
 

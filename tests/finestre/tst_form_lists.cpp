@@ -1,7 +1,7 @@
 // The three selection lists of the main window: filling, preselection, read failures and the
 // reactions to a choice.
+#include "form_support.h"
 #include "comuni/resources.h"
-#include "tst_form_support.h"
 
 #include <QFile>
 #include <QTemporaryFile>

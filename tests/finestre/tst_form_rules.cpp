@@ -1,6 +1,6 @@
 // The rules that keep the main form consistent, driven through the real window.
+#include "form_support.h"
 #include "comuni/resources.h"
-#include "tst_form_support.h"
 
 #include <QDialog>
 #include <QTimer>

@@ -1,11 +1,11 @@
 // SALVA of the main window and REPORT of the screen dialogs, driven through their file dialogs.
+#include "calcolo_fixture.h"
 #include "fixture.h"
 #include "modalcatcher.h"
 #include "report.h"
+#include "report_expected.h"
 #include "comuni/resources.h"
 #include "schermi/screenreport.h"
-#include "tst_calcolo_fixture.h"
-#include "tst_report_expected.h"
 #include "ui_widget.h"
 #include "finestra/widget.h"
 

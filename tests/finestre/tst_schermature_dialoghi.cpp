@@ -4,7 +4,7 @@
 #include "schermi/infodialog_Schermvert.h"
 #include "modalcatcher.h"
 #include "comuni/resources.h"
-#include "tst_schermature_casi.h"
+#include "schermature_casi.h"
 #include "ui_infodialog_Schermincl.h"
 #include "ui_infodialog_Schermoriz.h"
 #include "ui_infodialog_Schermvert.h"
