@@ -134,7 +134,7 @@ private slots:
     {
         QLocale::setDefault(QLocale::c());
         m_dir = std::make_unique<FixtureDir>();
-        m_dir->writeDatabase(QString::fromUtf8(kListsSql));
+        m_dir->writeDatabase(listsSql());
     }
     void cleanupTestCase() { m_dir.reset(); }
 

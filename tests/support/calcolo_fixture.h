@@ -1,7 +1,10 @@
 #pragma once
 
-// The small reference database of the saving calculation tests (tests/reference/calcolo_fixture.sql),
-// whose expected results tests/reference/calcolo_reference.py computes.
+// The small reference database of the saving calculation tests: the selection lists, then the
+// tables of tests/reference/calcolo_fixture.sql, from which tests/reference/calcolo_reference.py
+// computes the expected results.
+
+#include "liste_fixture.h"
 
 #include <QFile>
 #include <QString>
@@ -9,18 +12,16 @@
 
 #include <stdexcept>
 
+// The rows of the fixture's lists, in stored order. The script takes the rows of the
+// province-aligned tables in this order too.
+inline const QStringList kFixtureProvinces = {QStringLiteral("AQ"), QStringLiteral("PA"), QStringLiteral("BZ"),
+                                              QStringLiteral("CT")};
+inline const QStringList kFixtureGlazings = liste_fixture::vetri().voci;
+
 inline QString calcoloFixtureSql()
 {
     QFile file(QStringLiteral(KELVARO_SOURCE_DIR "/tests/reference/calcolo_fixture.sql"));
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("tests/reference/calcolo_fixture.sql not found");
-    return QString::fromUtf8(file.readAll());
+    return liste_fixture::principali(kFixtureProvinces) + QString::fromUtf8(file.readAll());
 }
-
-// The rows of the fixture's lists, in stored order.
-inline const QStringList kFixtureProvinces = {QStringLiteral("AQ"), QStringLiteral("PA"), QStringLiteral("BZ"),
-                                              QStringLiteral("CT")};
-inline const QStringList kFixtureGlazings = {
-    QStringLiteral("Vetro singolo chiaro"), QStringLiteral("Vetro doppio chiaro"),
-    QStringLiteral("Vetro doppio chiaro con rivestimento a bassa emissività"),
-    QStringLiteral("Triplo vetro con rivestimento a bassa emissività")};
