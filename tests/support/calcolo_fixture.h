@@ -5,6 +5,7 @@
 // computes the expected results.
 
 #include "liste_fixture.h"
+#include "reference_expectations.h"
 
 #include <QFile>
 #include <QString>
@@ -24,4 +25,17 @@ inline QString calcoloFixtureSql()
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("tests/reference/calcolo_fixture.sql not found");
     return liste_fixture::principali(kFixtureProvinces) + QString::fromUtf8(file.readAll());
+}
+
+// The cases that tests/reference/calcolo_reference.py computed on this database, from the JSON file
+// the build wrote; each has the form's inputs, the two totals with their texts and Rm of each month.
+inline reference_expectations::Expectations readCalcoloExpectations(const QString &path)
+{
+    using reference_expectations::Kind;
+    return reference_expectations::read(
+        path, {{"province", Kind::Text},          {"glazing", Kind::Integer},       {"exposure", Kind::Text},
+               {"tilt", Kind::Text},              {"eer", Kind::Text},              {"area", Kind::Text},
+               {"gtot", Kind::Text},              {"overhang", Kind::Texts, 3},     {"fin", Kind::Texts, 3},
+               {"obstruction", Kind::Texts, 3},   {"reduction", Kind::Number},      {"saving", Kind::Number},
+               {"reductionText", Kind::Text},     {"savingText", Kind::Text},       {"rm", Kind::Numbers, 3}});
 }
