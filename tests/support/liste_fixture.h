@@ -152,7 +152,7 @@ inline QString sql(const Lista &lista, const QStringList &righe, Tipi tipi = Tip
 inline QString sql(const Lista &lista, Tipi tipi = Tipi::Dichiarati)
 {
     if (lista.voci.isEmpty())
-        throw std::logic_error("the provinces have no entries of their own: give them");
+        throw std::logic_error("this list has no reference entries (the provinces): give its rows");
     return sql(lista, conSegnaposto(lista.voci), tipi);
 }
 
