@@ -4,7 +4,7 @@
 //   <build>/bench/kelvaro_bench_batch -median 5
 #include "esecuzione.h"
 #include "fixture.h"
-#include "tst_batch_fixture.h"
+#include "batch_fixture.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>

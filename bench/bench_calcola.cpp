@@ -5,7 +5,7 @@
 #include "calcolo.h"
 #include "fixture.h"
 #include "modalcatcher.h"
-#include "tst_calcolo_fixture.h"
+#include "calcolo_fixture.h"
 #include "ui_widget.h"
 #include "finestra/widget.h"
 

@@ -9,7 +9,8 @@
 #include "report.h"
 #include "uscita.h"
 
-#include "tst_batch_fixture.h"
+#include "batch_fixture.h"
+#include "liste_fixture.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -30,9 +31,7 @@ using namespace kelvaro::batch;
 
 namespace {
 
-const QStringList kGlazings = {QStringLiteral("Vetro singolo chiaro"), QStringLiteral("Vetro doppio chiaro"),
-                               QStringLiteral("Vetro doppio chiaro con rivestimento a bassa emissività"),
-                               QStringLiteral("Triplo vetro con rivestimento a bassa emissività")};
+const QStringList kGlazings = liste_fixture::vetri().voci;
 
 const QByteArray kHeader = "nome;provincia;tipo_vetro;esposizione;inclinazione;superficie;eer;gtot;schermatura;"
                            "opacita;colore;posizione;fobh_giu;fobh_lug;fobh_ago;fobv_giu;fobv_lug;fobv_ago;"
@@ -845,10 +844,10 @@ private slots:
         QVERIFY(QFile::copy(m_dir->filePath("data.sqlite"), other + "/data.sqlite"));
         {
             SQLite::Database db((other + "/data.sqlite").toStdString(), SQLite::OPEN_READWRITE);
-            db.exec("DELETE FROM Tipo_vetro;"
-                    "INSERT INTO Tipo_vetro VALUES ('Triplo vetro con rivestimento a bassa emissività'),"
-                    " ('Vetro singolo chiaro'), ('Vetro doppio chiaro'),"
-                    " ('Vetro doppio chiaro con rivestimento a bassa emissività'), ('Seleziona');");
+            const QStringList riordinati = {kGlazings[3], kGlazings[0], kGlazings[1], kGlazings[2]};
+            db.exec((QStringLiteral("DROP TABLE Tipo_vetro;")
+                     + liste_fixture::sql(liste_fixture::vetri(), liste_fixture::conSegnaposto(riordinati)))
+                        .toStdString());
         }
         const QByteArray row = "inclinata;MI;Vetro doppio chiaro;SUD;90.00;2,40;3,10;;inclinata;Opaco;;;;;;;;;;;\n";
         const Run run = runProgram({"--database", other + "/data.sqlite", "-"}, kHeader + row);

@@ -2,7 +2,7 @@
 #include "csv.h"
 #include "fixture.h"
 
-#include "tst_batch_fixture.h"
+#include "batch_fixture.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,22 +1,16 @@
 #include "calcolo.h"
+#include "calcolo_fixture.h"
 #include "fixture.h"
-#include "tst_calcolo_fixture.h"
+#include "reference_expectations.h"
 
 #include <QTest>
 
-#include <array>
 #include <cmath>
 
 using namespace kelvaro;
 using namespace kelvaro::calcolo;
 
 namespace {
-
-struct Factors {
-    std::array<const char *, 3> overhang;
-    std::array<const char *, 3> fin;
-    std::array<const char *, 3> obstruction;
-};
 
 Form fixtureForm(const QString &province, int glazing, const QString &exposure, const QString &tilt,
                  const QString &eer, const QString &area, const QString &gtot)
@@ -77,11 +71,33 @@ Tables tieTables(double juneIrradiation)
 
 } // namespace
 
+using reference_expectations::Kind;
+
 class TestCalcolo final : public QObject {
     Q_OBJECT
 
+    // Read when the test object is made, so that the data functions have their rows also when
+    // only listed (-datatags); initTestCase fails the run if a file could not be read.
+    const reference_expectations::Expectations m_saving =
+        readCalcoloExpectations(QStringLiteral(KELVARO_CALCOLO_REFERENCE_JSON));
+    const reference_expectations::Expectations m_ties = reference_expectations::read(
+        QStringLiteral(KELVARO_ROUNDING_TIES_JSON),
+        {{"june", Kind::Number}, {"eer", Kind::Text}, {"reduction", Kind::Number}, {"saving", Kind::Number},
+         {"reductionText", Kind::Text}, {"savingText", Kind::Text}});
+
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        QVERIFY2(m_saving.error.isEmpty(), qPrintable(m_saving.error));
+        // The script picks the rows of the province-aligned tables and of TABVETROPARAM by these
+        // positions.
+        QCOMPARE(reference_expectations::texts(m_saving.document.value(QLatin1String("provinces"))),
+                 kFixtureProvinces);
+        QCOMPARE(reference_expectations::texts(m_saving.document.value(QLatin1String("glazings"))),
+                 kFixtureGlazings);
+        QVERIFY2(m_ties.error.isEmpty(), qPrintable(m_ties.error));
+    }
 
     void saving_matches_reference_data()
     {
@@ -98,59 +114,16 @@ private slots:
         QTest::addColumn<QString>("reductionText");
         QTest::addColumn<QString>("savingText");
         QTest::addColumn<QList<double>>("rm");
-        const auto add = [](const char *name, const char *province, int glazing, const char *exposure,
-                            const char *tilt, const char *eer, const char *area, const char *gtot, Factors f,
-                            double reduction, double saving, const char *reductionText, const char *savingText,
-                            std::array<double, 3> rm) {
-            QStringList factors;
-            for (const auto *element : {&f.overhang, &f.fin, &f.obstruction})
-                for (const char *value : *element)
-                    factors << QString::fromUtf8(value);
-            QTest::newRow(name) << QString::fromUtf8(province) << glazing << QString::fromUtf8(exposure)
-                                << QString::fromUtf8(tilt) << QString::fromUtf8(eer) << QString::fromUtf8(area)
-                                << QString::fromUtf8(gtot) << factors << reduction << saving
-                                << QString::fromUtf8(reductionText) << QString::fromUtf8(savingText)
-                                << QList<double>{rm[0], rm[1], rm[2]};
-        };
+        using namespace reference_expectations;
         // Computed by tests/reference/calcolo_reference.py from tests/reference/calcolo_fixture.sql.
-        add("horizontal single glazing", "AQ", 0, "P-ORIZZONTALE", "0.00", "3.20", "2.50", "0.35", {{"1.00", "1.00", "1.00"}, {"1.00", "1.00", "1.00"}, {"1.00", "1.00", "1.00"}},
-            274.6322615464668, 167.3540343798782, "274.63", "167.35", {0.0, 0.0, 0.0});
-        add("vertical south double glazing EER 2.00", "PA", 1, "SUD", "90.00", "2.00", "4.00", "0.20", {{"1.00", "1.00", "1.00"}, {"1.00", "1.00", "1.00"}, {"1.00", "1.00", "1.00"}},
-            207.31495153871188, 202.1320777502441, "207.31", "202.13", {0.32998518328711424, 0.3435371193113881, 0.46995336281430317});
-        add("vertical south double glazing EER 1.99", "PA", 1, "SUD", "90.00", "1.99", "4.00", "0.20", {{"1.00", "1.00", "1.00"}, {"1.00", "1.00", "1.00"}, {"1.00", "1.00", "1.00"}},
-            207.31495153871188, 109.38728598776255, "207.31", "109.39", {0.32998518328711424, 0.3435371193113881, 0.46995336281430317});
-        add("vertical east low-e with overhang", "BZ", 2, "EST", "90.00", "2.80", "1.80", "0.15", {{"0.80", "0.82", "0.84"}, {"1.00", "1.00", "1.00"}, {"1.00", "1.00", "1.00"}},
-            104.99451976101712, 73.12118340499407, "104.99", "73.12", {0.6360699064274672, 0.6469983126451183, 0.6898138743905423});
-        add("vertical west triple with all elements", "AQ", 3, "OVEST", "90.00", "4.10", "3.30", "0.12", {{"0.85", "0.87", "0.90"}, {"0.90", "0.91", "0.92"}, {"0.70", "0.95", "0.75"}},
-            163.22624643471454, 77.63199525553496, "163.23", "77.63", {0.6275485774891579, 0.63755793696349, 0.6721544241006517});
-        add("vertical south-east below first band", "CT", 0, "SUD-EST", "90.00", "3.00", "6.00", "0.40", {{"1.00", "1.00", "1.00"}, {"1.00", "1.00", "1.00"}, {"1.00", "1.00", "1.00"}},
-            448.27561279176865, 291.37914831464957, "448.28", "291.38", {0.4776665589213311, 0.4959940949198903, 0.5886125597431058});
-        add("vertical south-west double", "AQ", 1, "SUD-OVEST", "90.00", "2.50", "2.20", "0.25", {{"1.00", "1.00", "1.00"}, {"1.00", "1.00", "1.00"}, {"1.00", "1.00", "1.00"}},
-            197.2867470979919, 153.88366273643368, "197.29", "153.88", {0.5334590153118217, 0.5534349117038436, 0.6578285977310213});
-        add("tilted south 30", "AQ", 1, "SUD", "30.00", "3.50", "5.00", "0.30", {{"1.00", "1.00", "1.00"}, {"1.00", "1.00", "1.00"}, {"1.00", "1.00", "1.00"}},
-            497.43742929905716, 277.1437106094747, "497.44", "277.14", {0.9235708882694518, 0.9417447674957686, 1.0260445323985112});
-        add("tilted south-west 45.50", "BZ", 3, "SUD-OVEST", "45.50", "2.20", "1.25", "0.18", {{"1.00", "1.00", "1.00"}, {"1.00", "1.00", "1.00"}, {"1.00", "1.00", "1.00"}},
-            114.09814739308362, 101.13244882568775, "114.10", "101.13", {0.8952235323140931, 0.9162540740394922, 1.004391998533476});
-        add("tilted east 75 low-e", "PA", 2, "EST", "75.00", "1.50", "3.75", "0.22", {{"1.00", "1.00", "1.00"}, {"1.00", "1.00", "1.00"}, {"1.00", "1.00", "1.00"}},
-            304.87803132501597, 213.41462192751123, "304.88", "213.41", {0.7232032056946838, 0.7302073550540247, 0.755280904579314});
-        add("tilted west 15 single", "CT", 0, "OVEST", "15.00", "6.00", "9.99", "0.45", {{"1.00", "1.00", "1.00"}, {"1.00", "1.00", "1.00"}, {"1.00", "1.00", "1.00"}},
-            1200.8532063299401, 390.2772920572305, "1200.85", "390.28", {0.9878315144891161, 0.9881973588922807, 0.9899341591373164});
-        add("g_tot above g_gl gives a negative saving", "PA", 3, "SUD", "90.00", "2.40", "2.00", "0.70", {{"1.00", "1.00", "1.00"}, {"1.00", "1.00", "1.00"}, {"1.00", "1.00", "1.00"}},
-            -26.805988625061858, -21.779865757862762, "-26.81", "-21.78", {0.32998518328711424, 0.3435371193113881, 0.46995336281430317});
-        add("g_tot equal to g_gl", "AQ", 3, "SUD", "90.00", "2.40", "2.00", "0.55", {{"1.00", "1.00", "1.00"}, {"1.00", "1.00", "1.00"}, {"1.00", "1.00", "1.00"}},
-            0.0, 0.0, "0.00", "0.00", {0.3923087105019305, 0.4058120199688352, 0.535299881033095});
-        add("g_tot equal to g_gl on a horizontal surface", "PA", 0, "P-ORIZZONTALE", "0.00", "2.40", "2.00", "0.85", {{"1.00", "1.00", "1.00"}, {"1.00", "1.00", "1.00"}, {"1.00", "1.00", "1.00"}},
-            0.0, 0.0, "0.00", "0.00", {0.0, 0.0, 0.0});
-        add("g_tot equal to g_gl, F a hair below 1", "BZ", 2, "OVEST", "90.00", "2.40", "2.00", "0.63", {{"1.00", "1.00", "1.00"}, {"1.00", "1.00", "1.00"}, {"1.00", "1.00", "1.00"}},
-            2.842170943040401e-14, 2.3092638912203256e-14, "0.00", "0.00", {0.6360699064274672, 0.6469983126451183, 0.6898138743905423});
-        add("g_tot equal to g_gl, F a hair above 1", "PA", 0, "SUD", "90.00", "2.40", "2.00", "0.85", {{"1.00", "1.00", "1.00"}, {"1.00", "1.00", "1.00"}, {"1.00", "1.00", "1.00"}},
-            -1.4210854715202004e-14, -1.1546319456101628e-14, "-0.00", "-0.00", {0.32998518328711424, 0.3435371193113881, 0.46995336281430317});
-        add("tilt text 0 is computed as vertical", "AQ", 1, "SUD", "0", "2.50", "2.20", "0.25", {{"1.00", "1.00", "1.00"}, {"1.00", "1.00", "1.00"}, {"1.00", "1.00", "1.00"}},
-            112.16689390222494, 87.49017724373546, "112.17", "87.49", {0.3923087105019305, 0.4058120199688352, 0.535299881033095});
-        add("tilt 150 left in the field is computed as vertical", "AQ", 1, "SUD", "150", "2.50", "2.20", "0.25", {{"1.00", "1.00", "1.00"}, {"1.00", "1.00", "1.00"}, {"1.00", "1.00", "1.00"}},
-            112.16689390222494, 87.49017724373546, "112.17", "87.49", {0.3923087105019305, 0.4058120199688352, 0.535299881033095});
-        add("comma in a factor is a point", "AQ", 1, "SUD", "90.00", "2.50", "2.20", "0.25", {{"0,80", "0.80", "0.80"}, {"1.00", "1.00", "1.00"}, {"1.00", "1.00", "1.00"}},
-            89.73351512177996, 69.99214179498836, "89.73", "69.99", {0.3923087105019305, 0.4058120199688352, 0.535299881033095});
+        for (const QJsonValue &value : std::as_const(m_saving.cases)) {
+            const QJsonObject c = value.toObject();
+            QTest::newRow(qPrintable(text(c, "name")))
+                << text(c, "province") << integer(c, "glazing") << text(c, "exposure") << text(c, "tilt")
+                << text(c, "eer") << text(c, "area") << text(c, "gtot")
+                << texts(c, "overhang") + texts(c, "fin") + texts(c, "obstruction") << number(c, "reduction")
+                << number(c, "saving") << text(c, "reductionText") << text(c, "savingText") << numbers(c, "rm");
+        }
     }
     void saving_matches_reference()
     {
@@ -196,10 +169,13 @@ private slots:
         QTest::addColumn<double>("saving");
         QTest::addColumn<QString>("reductionText");
         QTest::addColumn<QString>("savingText");
-        QTest::newRow("reduction 1.005") << 15.012436122831184 << "2.50" << 1.005 << 0.7838999999999998 << "1.01"
-                                         << "0.78";
-        QTest::newRow("saving 2.675") << 40.98305052029435 << "2.00" << 2.7435897435897436 << 2.675 << "2.74"
-                                      << "2.68";
+        using namespace reference_expectations;
+        for (const QJsonValue &value : std::as_const(m_ties.cases)) {
+            const QJsonObject c = value.toObject();
+            QTest::newRow(qPrintable(text(c, "name")))
+                << number(c, "june") << text(c, "eer") << number(c, "reduction") << number(c, "saving")
+                << text(c, "reductionText") << text(c, "savingText");
+        }
     }
     void results_round_from_their_shortest_text()
     {

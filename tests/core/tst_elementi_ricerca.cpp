@@ -1,8 +1,8 @@
 // The lookup rules of the shading factors, without a window: bands, latitude groups, exposure
 // positions, columns, the query text, the table reader and the whole lookup on a fixture.
+#include "elementi_fixture.h"
 #include "fixture.h"
 #include "ombreggiatura.h"
-#include "tst_elementi_fixture.h"
 
 #include <QTest>
 

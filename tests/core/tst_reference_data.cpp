@@ -3,6 +3,7 @@
 // belong together. Values are compared with the collected facts in data/sources.
 
 #include "database.h"
+#include "liste_fixture.h"
 
 #include <QFile>
 #include <QMap>
@@ -17,7 +18,7 @@ using kelvaro::db::Rows;
 
 namespace {
 
-const QString kPlaceholder = QStringLiteral("Seleziona");
+const QString kPlaceholder = liste_fixture::segnaposto();
 
 // A collected-facts file of data/sources: header names to fields, one map per line. These files
 // hold no quoted fields; a note in the last column may hold commas and is not read here.
@@ -138,20 +139,26 @@ private slots:
         QTest::addColumn<int>("rows"); // a negative count is that many rows more than the provinces
 
         const QStringList none;
-        const auto list = [&](const char *table, const char *column, int rows) {
-            QTest::newRow(table) << QStringList{QString::fromUtf8(column)} << none << rows;
+        // The tests' invented databases take these names from liste_fixture.h.
+        const auto list = [&](const liste_fixture::Lista &lista, int rows) {
+            QTest::newRow(qPrintable(lista.tabella)) << QStringList{lista.colonna} << none << rows;
         };
-        list("Provincie", "PROV", -1);
-        list("Tipo_vetro", "Tipo di vetro", 5);
-        list("Esposizione", "Esposizione", 8);
-        list("Opacitainclinate", "Opacitainclinate", 3);
-        list("Opacita", "Opacita", 4);
-        list("Colore", "Coloreschermatura", 5);
-        list("Posizione_scherm", "Posizione", 7);
+        list(liste_fixture::provincie(), -1);
+        list(liste_fixture::vetri(), 5);
+        list(liste_fixture::esposizioni(), 8);
+        list(liste_fixture::opacitaInclinate(), 3);
+        list(liste_fixture::opacita(), 4);
+        list(liste_fixture::colori(), 5);
+        list(liste_fixture::posizioni(), 7);
+        const auto aligned = [&](const liste_fixture::Tabella &tabella, int rows) {
+            QStringList text, number;
+            for (const liste_fixture::Colonna &colonna : tabella.colonne)
+                (colonna.tipo == QLatin1String("TEXT") ? text : number) << colonna.nome;
+            QTest::newRow(qPrintable(tabella.nome)) << text << number << rows;
+        };
         // one row per province and one for the placeholder
-        QTest::newRow("TABLATITUDINE") << QStringList{QStringLiteral("Sigla"), QStringLiteral("Latitudine")}
-                                       << QStringList{QStringLiteral("Latarrotondata")} << -1;
-        QTest::newRow("TABVETROPARAM") << none << QStringList{QStringLiteral("Ug"), QStringLiteral("g")} << 4;
+        aligned(liste_fixture::tabellaLatitudini(), -1);
+        aligned(liste_fixture::tabellaParametriVetro(), 4);
         const QStringList summer = {QStringLiteral("GIU"), QStringLiteral("LUG"), QStringLiteral("AGO")};
         QTest::newRow("RadsolarePORIZZ") << none << summer << 0;
         QTest::newRow("RapportoProspetto6") << none << summer << 0;
@@ -232,32 +239,11 @@ private slots:
         std::sort(codes.begin(), codes.end());
         QVERIFY(codes.size() > 100);
 
-        QTest::newRow("Provincie") << QStringLiteral("PROV") << codes;
-        QTest::newRow("Tipo_vetro") << QStringLiteral("Tipo di vetro")
-                                    << QStringList{QStringLiteral("Vetro singolo chiaro"),
-                                                   QStringLiteral("Vetro doppio chiaro"),
-                                                   QStringLiteral("Vetro doppio chiaro con rivestimento a bassa emissività"),
-                                                   QStringLiteral("Triplo vetro con rivestimento a bassa emissività")};
-        QTest::newRow("Esposizione") << QStringLiteral("Esposizione")
-                                     << QStringList{QStringLiteral("SUD"),   QStringLiteral("SUD-EST"),
-                                                    QStringLiteral("SUD-OVEST"), QStringLiteral("EST"),
-                                                    QStringLiteral("OVEST"), QStringLiteral("NORD"),
-                                                    QStringLiteral("P-ORIZZONTALE")};
-        QTest::newRow("Opacitainclinate") << QStringLiteral("Opacitainclinate")
-                                          << QStringList{QStringLiteral("Opaco"), QStringLiteral("Trasparente medio")};
-        QTest::newRow("Opacita") << QStringLiteral("Opacita")
-                                 << QStringList{QStringLiteral("Opaco"), QStringLiteral("Trasparente medio"),
-                                                QStringLiteral("Molto trasparente")};
-        QTest::newRow("Colore") << QStringLiteral("Coloreschermatura")
-                                << QStringList{QStringLiteral("bianco"), QStringLiteral("pastello"),
-                                               QStringLiteral("scuro"), QStringLiteral("nero")};
-        QTest::newRow("Posizione_scherm")
-            << QStringLiteral("Posizione")
-            << QStringList{QStringLiteral("Esterna"), QStringLiteral("Interna"),
-                           QStringLiteral("Integrata tra due superfici vetrate"),
-                           QStringLiteral("Veneziana interna con alette a 45°"),
-                           QStringLiteral("Veneziana esterna con alette a 45°"),
-                           QStringLiteral("Veneziana integrata con alette a 45°")};
+        // The invented databases of the tests hold these entries, from liste_fixture.h; their
+        // provinces are invented.
+        for (const liste_fixture::Lista *lista : liste_fixture::tutte())
+            QTest::newRow(qPrintable(lista->tabella))
+                << lista->colonna << (lista == &liste_fixture::provincie() ? codes : lista->voci);
     }
 
     // The entries in a plain scan, which is rowid order, with the placeholder last by rowid and

@@ -1,7 +1,7 @@
 // The text of the declaration reports and the file they are written to.
 #include "report.h"
+#include "report_expected.h"
 #include "reportfile.h"
-#include "tst_report_expected.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "numbers.h"
 #include "schermature.h"
+#include "schermature_casi.h"
 #include "schermo_scheda_casi.h"
-#include "tst_schermature_casi.h"
 
 #include <QTest>
 
@@ -30,8 +30,15 @@ db::Row riga(db::Value a, db::Value b)
 class TestSchermatureCore final : public QObject {
     Q_OBJECT
 
+    const reference_expectations::Expectations m_scheda =
+        casi_scheda::leggi(QStringLiteral(KELVARO_SCHERMO_SCHEDA_REFERENCE_JSON));
+
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        QVERIFY2(m_scheda.error.isEmpty(), qPrintable(m_scheda.error));
+    }
 
     void worked_values_data() { casi_schermature::righe(); }
     void worked_values()
@@ -50,7 +57,7 @@ private slots:
     }
 
     // A screen given by its data sheet, on the same formulas as the categories.
-    void data_sheet_values_data() { casi_scheda::righe(); }
+    void data_sheet_values_data() { casi_scheda::righe(m_scheda); }
     void data_sheet_values()
     {
         QFETCH(double, Ug);
@@ -60,7 +67,7 @@ private slots:
         QFETCH(QString, posizione);
         QFETCH(QString, atteso);
         const auto schermo = schermoDaScheda(tau, rho, posizione);
-        if (atteso == QLatin1String("somma") || atteso == QLatin1String("limiti")) {
+        if (casi_scheda::rifiutato(atteso)) {
             QVERIFY(!schermo.ok());
             QCOMPARE(schermo.error().kind, atteso == QLatin1String("somma") ? ErrorKind::Input : ErrorKind::NoMethod);
             QVERIFY(schermo.error().detail.endsWith(QStringLiteral("Nessun risultato.")));

@@ -1,3 +1,4 @@
+#include "reference_expectations.h"
 #include "solar.h"
 
 #include <QTest>
@@ -15,11 +16,25 @@ bool toFourDecimals(double value, double expected)
 
 } // namespace
 
+using reference_expectations::Kind;
+
 class TestSolar final : public QObject {
     Q_OBJECT
 
+    // Read when the test object is made, so that the data function has its rows also when only
+    // listed (-datatags); initTestCase fails the run if the file could not be read.
+    const reference_expectations::Expectations m_allDayOrNever = reference_expectations::read(
+        QStringLiteral(KELVARO_SOLAR_REFERENCE_JSON),
+        {{"phi", Kind::Number}, {"beta", Kind::Number}, {"gamma", Kind::Number}, {"delta", Kind::Number},
+         {"omegaS", Kind::Number}, {"kd", Kind::Number}, {"sun", Kind::Text}, {"Rb", Kind::Number},
+         {"Rm", Kind::Number}});
+
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        QVERIFY2(m_allDayOrNever.error.isEmpty(), qPrintable(m_allDayOrNever.error));
+    }
 
     // φ 42°, δ 23.1°, ωs 110°, Kd 0.3; a NaN marks a term not checked for that surface.
     void worked_values_to_four_decimals_data()
@@ -93,10 +108,18 @@ private slots:
         QTest::addColumn<int>("sun");
         QTest::addColumn<double>("Rb");
         QTest::addColumn<double>("Rm");
-        QTest::newRow("sun all day on a slightly tilted surface") << 80.0 << 10.0 << 0.0 << 23.0 << 180.0 << 0.25 << int(SunOnSurface::AllDay) << 0.9541888941386711 << 0.9652618644293086;
-        QTest::newRow("sun all day on a surface tilted 20") << 88.0 << 20.0 << 0.0 << 23.0 << 175.0 << 0.4 << int(SunOnSurface::AllDay) << 0.9507153284109519 << 0.9643984591251621;
-        QTest::newRow("never, polar night with no day") << 80.0 << 10.0 << 0.0 << -23.0 << 0.0 << 0.4 << int(SunOnSurface::Never) << 0.0 << 0.39848077530122084;
-        QTest::newRow("never, sun too low for the surface") << 75.0 << 5.0 << 0.0 << -20.0 << 10.0 << 0.3 << int(SunOnSurface::Never) << 0.0 << 0.2998097349045873;
+        using namespace reference_expectations;
+        for (const QJsonValue &value : std::as_const(m_allDayOrNever.cases)) {
+            const QJsonObject c = value.toObject();
+            // A kind the test does not know is -1, which no result has.
+            const QString kind = text(c, "sun");
+            const int sun = kind == QLatin1String("AllDay")  ? int(SunOnSurface::AllDay)
+                            : kind == QLatin1String("Never") ? int(SunOnSurface::Never)
+                                                              : -1;
+            QTest::newRow(qPrintable(text(c, "name")))
+                << number(c, "phi") << number(c, "beta") << number(c, "gamma") << number(c, "delta")
+                << number(c, "omegaS") << number(c, "kd") << sun << number(c, "Rb") << number(c, "Rm");
+        }
     }
     void sun_all_day_or_never()
     {

@@ -1,11 +1,13 @@
 // The batch calculator and the main window give the same figures: against the expected results
-// that tests/reference/calcolo_reference.py computes apart from the program, and against the
-// real window filled with the same inputs and CALCOLA pressed.
+// that tests/reference/calcolo_reference.py computes apart from the program (written by the build
+// to the JSON file named by KELVARO_CALCOLO_REFERENCE_JSON), and against the real window filled
+// with the same inputs and CALCOLA pressed.
+#include "calcolo_fixture.h"
 #include "fixture.h"
 #include "lotto.h"
 #include "modalcatcher.h"
+#include "reference_expectations.h"
 #include "comuni/resources.h"
-#include "tst_calcolo_fixture.h"
 #include "ui_widget.h"
 #include "finestra/widget.h"
 
@@ -39,47 +41,63 @@ QByteArray csvRow(const QStringList &fields)
     return fields.join(QLatin1Char(';')).toUtf8() + '\n';
 }
 
+// The cases of tests/reference/calcolo_reference.py that the batch calculator is run on.
+const QStringList kBatchCases = {
+    QStringLiteral("horizontal single glazing"),
+    QStringLiteral("vertical south double glazing EER 2.00"),
+    QStringLiteral("vertical south double glazing EER 1.99"),
+    QStringLiteral("vertical east low-e with overhang"),
+    QStringLiteral("vertical west triple with all elements"),
+    QStringLiteral("vertical south-east below first band"),
+    QStringLiteral("vertical south-west double"),
+    QStringLiteral("tilted south 30"),
+    QStringLiteral("tilted south-west 45.50"),
+    QStringLiteral("tilted east 75 low-e"),
+    QStringLiteral("tilted west 15 single"),
+    QStringLiteral("g_tot above g_gl gives a negative saving"),
+    QStringLiteral("g_tot equal to g_gl"),
+    QStringLiteral("g_tot equal to g_gl, F a hair below 1"),
+    QStringLiteral("comma in a factor is a point"),
+};
+
 } // namespace
 
 class TestBatchFinestra final : public QObject {
     Q_OBJECT
 
+    // Read when the test object is made, so that the data functions have their rows also when
+    // only listed (-datatags); initTestCase fails the run if the file could not be read.
+    const reference_expectations::Expectations m_expected =
+        readCalcoloExpectations(QStringLiteral(KELVARO_CALCOLO_REFERENCE_JSON));
+
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        QVERIFY2(m_expected.error.isEmpty(), qPrintable(m_expected.error));
+        for (const QString &name : kBatchCases)
+            QVERIFY2(!m_expected.find(name).isEmpty(), qPrintable(name));
+    }
 
     void batch_gives_the_reference_figures_data()
     {
         QTest::addColumn<QStringList>("fields");
         QTest::addColumn<QString>("reduction");
         QTest::addColumn<QString>("saving");
-        const QStringList none(9, "1.00");
-        const auto add = [](const char *name, const char *province, int glazing, const char *exposure, const char *tilt,
-                            const char *eer, const char *area, const char *gtot, const QStringList &factors,
-                            const char *reduction, const char *saving) {
-            QStringList fields{province, kFixtureGlazings.at(glazing), exposure, tilt, area, eer, gtot};
-            QTest::newRow(name) << fields + factors << QString(reduction) << QString(saving);
-        };
-        // Computed by tests/reference/calcolo_reference.py from tests/reference/calcolo_fixture.sql.
-        add("horizontal single glazing", "AQ", 0, "P-ORIZZONTALE", "0.00", "3.20", "2.50", "0.35", none, "274.63", "167.35");
-        add("vertical south EER 2.00", "PA", 1, "SUD", "90.00", "2.00", "4.00", "0.20", none, "207.31", "202.13");
-        add("vertical south EER 1.99", "PA", 1, "SUD", "90.00", "1.99", "4.00", "0.20", none, "207.31", "109.39");
-        add("vertical east low-e with overhang", "BZ", 2, "EST", "90.00", "2.80", "1.80", "0.15",
-            {"0.80", "0.82", "0.84", "1.00", "1.00", "1.00", "1.00", "1.00", "1.00"}, "104.99", "73.12");
-        add("vertical west triple with all elements", "AQ", 3, "OVEST", "90.00", "4.10", "3.30", "0.12",
-            {"0.85", "0.87", "0.90", "0.90", "0.91", "0.92", "0.70", "0.95", "0.75"}, "163.23", "77.63");
-        add("vertical south-east below first band", "CT", 0, "SUD-EST", "90.00", "3.00", "6.00", "0.40", none, "448.28",
-            "291.38");
-        add("vertical south-west double", "AQ", 1, "SUD-OVEST", "90.00", "2.50", "2.20", "0.25", none, "197.29", "153.88");
-        add("tilted south 30", "AQ", 1, "SUD", "30.00", "3.50", "5.00", "0.30", none, "497.44", "277.14");
-        add("tilted south-west 45.50", "BZ", 3, "SUD-OVEST", "45.50", "2.20", "1.25", "0.18", none, "114.10", "101.13");
-        add("tilted east 75 low-e", "PA", 2, "EST", "75.00", "1.50", "3.75", "0.22", none, "304.88", "213.41");
-        add("tilted west 15 single", "CT", 0, "OVEST", "15.00", "6.00", "9.99", "0.45", none, "1200.85", "390.28");
-        add("g_tot above g_gl", "PA", 3, "SUD", "90.00", "2.40", "2.00", "0.70", none, "-26.81", "-21.78");
-        add("g_tot equal to g_gl", "AQ", 3, "SUD", "90.00", "2.40", "2.00", "0.55", none, "0.00", "0.00");
-        add("g_tot equal to g_gl, F a hair below 1", "BZ", 2, "OVEST", "90.00", "2.40", "2.00", "0.63", none, "0.00",
-            "0.00");
-        add("comma in a factor", "AQ", 1, "SUD", "90.00", "2.50", "2.20", "0.25",
-            {"0,80", "0.80", "0.80", "1.00", "1.00", "1.00", "1.00", "1.00", "1.00"}, "89.73", "69.99");
+        using namespace reference_expectations;
+        // The row as the program's columns order it, with the figures the script computed.
+        for (const QString &name : kBatchCases) {
+            const QJsonObject c = m_expected.find(name);
+            const QStringList fields{text(c, "province"),
+                                     kFixtureGlazings.value(integer(c, "glazing")),
+                                     text(c, "exposure"),
+                                     text(c, "tilt"),
+                                     text(c, "area"),
+                                     text(c, "eer"),
+                                     text(c, "gtot")};
+            QTest::newRow(qPrintable(name)) << fields + texts(c, "overhang") + texts(c, "fin") + texts(c, "obstruction")
+                                            << text(c, "reductionText") << text(c, "savingText");
+        }
     }
     void batch_gives_the_reference_figures()
     {

@@ -9,6 +9,7 @@
 #include "schermi/infodialog_Schermincl.h"
 #include "schermi/infodialog_Schermoriz.h"
 #include "schermi/infodialog_Schermvert.h"
+#include "liste_fixture.h"
 #include "modalcatcher.h"
 #include "comuni/resources.h"
 #include "ui_infodialog_Schermincl.h"
@@ -84,30 +85,12 @@ const QStringList kGruppiOstruzione = {"S", "SE_SO", "E_O"};
 // A complete small reference database. Columns carry no type, so a patch can store any value.
 QString databaseIntegro()
 {
-    QString sql = QStringLiteral(R"sql(
-CREATE TABLE Provincie (PROV);
-INSERT INTO Provincie VALUES ('AQ'), ('MI'), ('Seleziona');
-CREATE TABLE Tipo_vetro ([Tipo di vetro]);
-INSERT INTO Tipo_vetro VALUES ('Vetro singolo chiaro'), ('Vetro doppio chiaro'),
-  ('Vetro doppio chiaro con rivestimento a bassa emissività'),
-  ('Triplo vetro con rivestimento a bassa emissività'), ('Seleziona');
-CREATE TABLE Esposizione (Esposizione);
-INSERT INTO Esposizione VALUES ('SUD'), ('SUD-EST'), ('SUD-OVEST'), ('EST'), ('OVEST'), ('NORD'),
-  ('P-ORIZZONTALE'), ('Seleziona');
-CREATE TABLE Opacitainclinate (Opacitainclinate);
-INSERT INTO Opacitainclinate VALUES ('Opaco'), ('Trasparente medio'), ('Seleziona');
-CREATE TABLE Opacita (Opacita);
-INSERT INTO Opacita VALUES ('Opaco'), ('Trasparente medio'), ('Molto trasparente'), ('Seleziona');
-CREATE TABLE Colore (Coloreschermatura);
-INSERT INTO Colore VALUES ('bianco'), ('pastello'), ('scuro'), ('nero'), ('Seleziona');
-CREATE TABLE Posizione_scherm (Posizione);
-INSERT INTO Posizione_scherm VALUES ('Esterna'), ('Interna'), ('Integrata tra due superfici vetrate'),
-  ('Veneziana interna con alette a 45°'), ('Veneziana esterna con alette a 45°'),
-  ('Veneziana integrata con alette a 45°'), ('Seleziona');
-CREATE TABLE TABLATITUDINE (Sigla, Latitudine, Latarrotondata);
-INSERT INTO TABLATITUDINE VALUES ('AQ', '42.35', 42.5), ('MI', '45.46', 45.5), ('Seleziona', '', NULL);
-CREATE TABLE TABVETROPARAM (Ug, g);
-INSERT INTO TABVETROPARAM VALUES (5.7, 0.85), (2.8, 0.75), (1.1, 0.6), (0.6, 0.5);
+    using namespace liste_fixture;
+    QString sql = principali({QStringLiteral("AQ"), QStringLiteral("MI")}, Tipi::Nessuno) + schermature(Tipi::Nessuno)
+        + latitudini({QStringLiteral("'AQ', '42.35', 42.5"), QStringLiteral("'MI', '45.46', 45.5"),
+                      QStringLiteral("'Seleziona', '', NULL")},
+                     Tipi::Nessuno)
+        + parametriVetro(parametriVetroSchermi(), Tipi::Nessuno) + QStringLiteral(R"sql(
 CREATE TABLE RadsolarePORIZZ (GIU, LUG, AGO);
 INSERT INTO RadsolarePORIZZ VALUES (790.0, 830.0, 710.0), (760.0, 800.0, 680.0);
 CREATE TABLE RapportoProspetto6 (GIU, LUG, AGO);

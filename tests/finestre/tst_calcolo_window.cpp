@@ -1,8 +1,9 @@
 // CALCOLA on the main window, on the small reference database of tests/reference/calcolo_fixture.sql.
+#include "calcolo_fixture.h"
 #include "fixture.h"
 #include "modalcatcher.h"
+#include "reference_expectations.h"
 #include "comuni/resources.h"
-#include "tst_calcolo_fixture.h"
 #include "ui_widget.h"
 #include "finestra/widget.h"
 
@@ -49,6 +50,18 @@ void pressCalcola(Widget &window)
     ModalCatcher::drainEvents();
 }
 
+// The cases of tests/reference/calcolo_reference.py typed into the window; they leave the
+// fixed-element factors at 1.00, as the window opens.
+const QStringList kWindowCases = {
+    QStringLiteral("horizontal single glazing"),
+    QStringLiteral("vertical south double glazing EER 2.00"),
+    QStringLiteral("vertical south double glazing EER 1.99"),
+    QStringLiteral("tilted south 30"),
+    QStringLiteral("tilted east 75 low-e"),
+    QStringLiteral("g_tot equal to g_gl, F a hair below 1"),
+    QStringLiteral("g_tot above g_gl gives a negative saving"),
+};
+
 // Open file descriptors of this process on the database file.
 int openDatabaseHandles()
 {
@@ -66,8 +79,24 @@ int openDatabaseHandles()
 class TestCalcoloWindow final : public QObject {
     Q_OBJECT
 
+    // Read when the test object is made, so that the data functions have their rows also when
+    // only listed (-datatags); initTestCase fails the run if the file could not be read.
+    const reference_expectations::Expectations m_expected =
+        readCalcoloExpectations(QStringLiteral(KELVARO_CALCOLO_REFERENCE_JSON));
+
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        QVERIFY2(m_expected.error.isEmpty(), qPrintable(m_expected.error));
+        for (const QString &name : kWindowCases) {
+            const QJsonObject c = m_expected.find(name);
+            QVERIFY2(!c.isEmpty(), qPrintable(name));
+            const QStringList factors = reference_expectations::texts(c, "overhang")
+                + reference_expectations::texts(c, "fin") + reference_expectations::texts(c, "obstruction");
+            QVERIFY2(factors == QStringList(9, QStringLiteral("1.00")), qPrintable(name));
+        }
+    }
 
     // Expected figures computed by tests/reference/calcolo_reference.py.
     void shows_the_saving_and_enables_salva_data()
@@ -82,20 +111,17 @@ private slots:
         QTest::addColumn<QString>("gtot");
         QTest::addColumn<QString>("reduction");
         QTest::addColumn<QString>("saving");
-        QTest::newRow("horizontal single glazing") << "AQ" << 0 << "P-ORIZZONTALE" << "0.00" << false << "3.20"
-                                                   << "2.50" << "0.35" << "274.63" << "167.35";
-        QTest::newRow("vertical south EER 2.00") << "PA" << 1 << "SUD" << "90.00" << false << "2.00" << "4.00"
-                                                 << "0.20" << "207.31" << "202.13";
-        QTest::newRow("vertical south EER 1.99") << "PA" << 1 << "SUD" << "90.00" << false << "1.99" << "4.00"
-                                                 << "0.20" << "207.31" << "109.39";
-        QTest::newRow("tilted south 30") << "AQ" << 1 << "SUD" << "30.00" << true << "3.50" << "5.00" << "0.30"
-                                         << "497.44" << "277.14";
-        QTest::newRow("tilted east 75") << "PA" << 2 << "EST" << "75.00" << true << "1.50" << "3.75" << "0.22"
-                                        << "304.88" << "213.41";
-        QTest::newRow("g_tot equal to g_gl") << "BZ" << 2 << "OVEST" << "90.00" << false << "2.40" << "2.00"
-                                             << "0.63" << "0.00" << "0.00";
-        QTest::newRow("g_tot above g_gl") << "PA" << 3 << "SUD" << "90.00" << false << "2.40" << "2.00" << "0.70"
-                                          << "-26.81" << "-21.78";
+        using namespace reference_expectations;
+        for (const QString &name : kWindowCases) {
+            const QJsonObject c = m_expected.find(name);
+            const QString tilt = text(c, "tilt");
+            // A tilt other than the vertical or flat one the exposure writes is typed into the
+            // inclined-surface field.
+            const bool inclined = tilt != QLatin1String("0.00") && tilt != QLatin1String("90.00");
+            QTest::newRow(qPrintable(name)) << text(c, "province") << integer(c, "glazing") << text(c, "exposure")
+                                            << tilt << inclined << text(c, "eer") << text(c, "area") << text(c, "gtot")
+                                            << text(c, "reductionText") << text(c, "savingText");
+        }
     }
     void shows_the_saving_and_enables_salva()
     {

@@ -5,7 +5,7 @@
 #include "comuni/resources.h"
 #include "fixture.h"
 #include "modalcatcher.h"
-#include "tst_form_support.h"
+#include "form_support.h"
 #include "ui_widget.h"
 #include "finestra/widget.h"
 

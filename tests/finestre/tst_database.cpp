@@ -1,6 +1,7 @@
 #include "database.h"
 #include "comuni/database_connection.h"
 #include "fixture.h"
+#include "liste_fixture.h"
 #include "modalcatcher.h"
 
 #include <QCryptographicHash>
@@ -96,7 +97,7 @@ private slots:
             << QByteArray() << QString() << QStringLiteral("SELECT PROV FROM Provincie")
             << QStringLiteral("no such table: Provincie");
         QTest::newRow("missing table")
-            << QByteArray() << QStringLiteral("CREATE TABLE Esposizione (Esposizione TEXT);")
+            << QByteArray() << liste_fixture::sql(liste_fixture::esposizioni(), QStringList{})
             << QStringLiteral("SELECT PROV FROM Provincie") << QStringLiteral("no such table: Provincie");
         QTest::newRow("missing column")
             << QByteArray() << QStringLiteral("CREATE TABLE Provincie (Sigla TEXT);")

@@ -1,9 +1,9 @@
 // The element boxes of the main window opening their dialogs: what comes back into the window
 // when a dialog is confirmed, and the box unticked after a cancelled one.
+#include "elementi_fixture.h"
 #include "fixture.h"
 #include "modalcatcher.h"
 #include "comuni/resources.h"
-#include "tst_elementi_fixture.h"
 #include "ui_widget.h"
 #include "finestra/widget.h"
 

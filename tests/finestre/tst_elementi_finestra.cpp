@@ -1,11 +1,11 @@
 // The shading-factor lookup as the main window runs it when an element's angle field changes,
 // and the overhang and obstruction dialogs handing their angle to the window or unticking its box.
+#include "elementi_fixture.h"
 #include "fixture.h"
 #include "angoli/infodialog_Aggoriz.h"
 #include "angoli/infodialog_Ostruzione.h"
 #include "modalcatcher.h"
 #include "comuni/resources.h"
-#include "tst_elementi_fixture.h"
 #include "ui_widget.h"
 #include "finestra/widget.h"
 

@@ -1,7 +1,7 @@
 // The four guarded decimal fields of the main window, driven with the keyboard and the mouse.
 #include "decimalfield.h"
+#include "form_support.h"
 #include "comuni/resources.h"
-#include "tst_form_support.h"
 
 #include <QWidget>
 
@@ -47,7 +47,7 @@ private slots:
     {
         QLocale::setDefault(QLocale::c());
         m_dir = std::make_unique<FixtureDir>();
-        m_dir->writeDatabase(QString::fromUtf8(kListsSql));
+        m_dir->writeDatabase(listsSql());
     }
     void cleanupTestCase() { m_dir.reset(); }
 

@@ -1,7 +1,7 @@
 // The three selection lists of the main window: filling, preselection, read failures and the
 // reactions to a choice.
+#include "form_support.h"
 #include "comuni/resources.h"
-#include "tst_form_support.h"
 
 #include <QFile>
 #include <QTemporaryFile>
@@ -13,21 +13,16 @@ using namespace form_test;
 
 namespace {
 
-const char *kGlazingAndExposureSql = R"sql(
-CREATE TABLE Tipo_vetro ([Tipo di vetro] TEXT);
-INSERT INTO Tipo_vetro VALUES ('Vetro singolo chiaro'), ('Vetro doppio chiaro'), ('Seleziona');
-CREATE TABLE Esposizione (Esposizione TEXT);
-INSERT INTO Esposizione VALUES ('SUD'), ('EST'), ('P-ORIZZONTALE'), ('Seleziona');
-)sql";
-
-// Latitudes stored with every storage class the column can hold.
-const char *kLatitudesSql = R"sql(
-CREATE TABLE Provincie (PROV TEXT);
-INSERT INTO Provincie VALUES ('TX'), ('RE'), ('RH'), ('IN'), ('NL'), ('ZZ'), ('Seleziona');
-CREATE TABLE TABLATITUDINE (Sigla TEXT, Latitudine, Latarrotondata REAL);
-INSERT INTO TABLATITUDINE VALUES ('TX', '45.4642', 45.5), ('RE', 45.0, 45), ('RH', 41.9, 42), ('IN', 45, 45),
-  ('NL', NULL, 0);
-)sql";
+// Latitudes stored with every storage class the column can hold: its columns carry no type.
+QString latitudesSql()
+{
+    using namespace liste_fixture;
+    return principali({QStringLiteral("TX"), QStringLiteral("RE"), QStringLiteral("RH"), QStringLiteral("IN"),
+                       QStringLiteral("NL"), QStringLiteral("ZZ")})
+        + latitudini({QStringLiteral("'TX', '45.4642', 45.5"), QStringLiteral("'RE', 45.0, 45"),
+                      QStringLiteral("'RH', 41.9, 42"), QStringLiteral("'IN', 45, 45"), QStringLiteral("'NL', NULL, 0")},
+                     Tipi::Nessuno);
+}
 
 // Everything written to standard output while it lives.
 class StdoutCapture final {
@@ -89,7 +84,7 @@ private slots:
         QFETCH(QString, latitude);
         QFETCH(QString, info);
         FixtureDir dir;
-        dir.writeDatabase(QString::fromUtf8(kLatitudesSql) + QString::fromUtf8(kGlazingAndExposureSql));
+        dir.writeDatabase(latitudesSql());
         Widget window;
         Ui::Widget *ui = window.form();
         // A latitude already on screen must not survive the new choice.
@@ -113,7 +108,7 @@ private slots:
     void failed_latitude_query_keeps_the_shown_latitude()
     {
         FixtureDir dir;
-        dir.writeDatabase(QString::fromUtf8(kListsSql));
+        dir.writeDatabase(listsSql());
         Widget window;
         Ui::Widget *ui = window.form();
         choose(ui->comboBox_Prov, QStringLiteral("MI"));
@@ -141,7 +136,7 @@ private slots:
     void database_gone_after_start()
     {
         FixtureDir dir;
-        dir.writeDatabase(QString::fromUtf8(kListsSql));
+        dir.writeDatabase(listsSql());
         Widget window;
         Ui::Widget *ui = window.form();
         choose(ui->comboBox_Prov, QStringLiteral("MI"));
@@ -182,7 +177,7 @@ private slots:
         QFETCH(QString, entriesText);
         QFETCH(QString, lastText);
         FixtureDir dir;
-        dir.writeDatabase(QString::fromUtf8(kListsSql) + QStringLiteral("DROP TABLE [%1];").arg(table));
+        dir.writeDatabase(listsSql() + QStringLiteral("DROP TABLE [%1];").arg(table));
         ModalCatcher catcher;
         Widget window;
         ModalCatcher::drainEvents();
@@ -220,26 +215,25 @@ private slots:
     // Which entry a list opens on, and what PULISCI makes of it.
     void preselection_and_reset_data()
     {
-        QTest::addColumn<QString>("provinces");
+        QTest::addColumn<QStringList>("provinces");
         QTest::addColumn<int>("openIndex");
         QTest::addColumn<QString>("afterPulisci");
-        QTest::newRow("placeholder last") << "('MI'), ('RM'), ('Seleziona')" << 2 << "Seleziona";
-        QTest::newRow("no placeholder: last row, kept by PULISCI") << "('MI'), ('RM')" << 1 << "RM";
-        QTest::newRow("last text twice: the first of the two") << "('RM'), ('MI'), ('RM')" << 0 << "RM";
-        QTest::newRow("placeholder twice") << "('Seleziona'), ('MI'), ('Seleziona')" << 0 << "Seleziona";
-        QTest::newRow("single row") << "('MI')" << 0 << "MI";
+        QTest::newRow("placeholder last") << QStringList{"MI", "RM", "Seleziona"} << 2 << "Seleziona";
+        QTest::newRow("no placeholder: last row, kept by PULISCI") << QStringList{"MI", "RM"} << 1 << "RM";
+        QTest::newRow("last text twice: the first of the two") << QStringList{"RM", "MI", "RM"} << 0 << "RM";
+        QTest::newRow("placeholder twice") << QStringList{"Seleziona", "MI", "Seleziona"} << 0 << "Seleziona";
+        QTest::newRow("single row") << QStringList{"MI"} << 0 << "MI";
     }
     void preselection_and_reset()
     {
-        QFETCH(QString, provinces);
+        QFETCH(QStringList, provinces);
         QFETCH(int, openIndex);
         QFETCH(QString, afterPulisci);
         FixtureDir dir;
-        dir.writeDatabase(QStringLiteral("CREATE TABLE Provincie (PROV TEXT); INSERT INTO Provincie VALUES %1;"
-                                         "CREATE TABLE TABLATITUDINE (Sigla TEXT, Latitudine TEXT, Latarrotondata REAL);"
-                                         "INSERT INTO TABLATITUDINE VALUES ('MI', '45.4642', 45.5), ('RM', '41.8933', 41.9);")
-                              .arg(provinces)
-                          + QString::fromUtf8(kGlazingAndExposureSql));
+        using namespace liste_fixture;
+        dir.writeDatabase(sql(provincie(), provinces)
+                          + latitudini({QStringLiteral("'MI', '45.4642', 45.5"), QStringLiteral("'RM', '41.8933', 41.9")})
+                          + sql(vetri()) + sql(esposizioni()));
         ModalCatcher catcher;
         Widget window;
         Ui::Widget *ui = window.form();
@@ -255,7 +249,7 @@ private slots:
     void empty_list_table()
     {
         FixtureDir dir;
-        dir.writeDatabase(QString::fromUtf8(kListsSql) + QStringLiteral("DELETE FROM Esposizione;"));
+        dir.writeDatabase(listsSql() + QStringLiteral("DELETE FROM Esposizione;"));
         ModalCatcher catcher;
         Widget window;
         ModalCatcher::drainEvents();
@@ -267,7 +261,7 @@ private slots:
     void glazing_change_empties_gtot_and_keeps_the_elements()
     {
         FixtureDir dir;
-        dir.writeDatabase(QString::fromUtf8(kListsSql));
+        dir.writeDatabase(listsSql());
         Widget window;
         QVERIFY(showAndActivate(window));
         Ui::Widget *ui = window.form();
@@ -289,7 +283,7 @@ private slots:
     void choices_are_traced_on_standard_output()
     {
         FixtureDir dir;
-        dir.writeDatabase(QString::fromUtf8(kListsSql));
+        dir.writeDatabase(listsSql());
         StdoutCapture capture;
         {
             Widget window;

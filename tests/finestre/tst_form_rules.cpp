@@ -1,7 +1,7 @@
 // The rules that keep the main form consistent, driven through the real window.
+#include "form_support.h"
 #include "comuni/resources.h"
-#include "tst_elementi_fixture.h"
-#include "tst_form_support.h"
+#include "elementi_fixture.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -136,7 +136,7 @@ private slots:
         QLocale::setDefault(QLocale::c());
         m_dir = std::make_unique<FixtureDir>();
         // The shading tables too: a lookup that fails would untick the element being declared.
-        m_dir->writeDatabase(QString::fromUtf8(kListsSql) + elementi_fixture::tabelleFattori());
+        m_dir->writeDatabase(listsSql() + elementi_fixture::tabelleFattori());
     }
     void cleanupTestCase() { m_dir.reset(); }
 

@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "form_support.h"
 #include "modalcatcher.h"
 #include "comuni/resources.h"
 #include "ui_widget.h"
@@ -10,23 +11,6 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace {
-
-const char *kListsSql = R"sql(
-CREATE TABLE Provincie (PROV TEXT);
-INSERT INTO Provincie VALUES ('MI'), ('RM'), ('Seleziona');
-CREATE TABLE Tipo_vetro ([Tipo di vetro] TEXT);
-INSERT INTO Tipo_vetro VALUES ('Vetro singolo chiaro'), ('Vetro doppio chiaro'),
-  ('Vetro doppio chiaro con rivestimento a bassa emissività'),
-  ('Triplo vetro con rivestimento a bassa emissività'), ('Seleziona');
-CREATE TABLE Esposizione (Esposizione TEXT);
-INSERT INTO Esposizione VALUES ('SUD'), ('EST'), ('P-ORIZZONTALE'), ('Seleziona');
-CREATE TABLE TABLATITUDINE (Sigla TEXT, Latitudine TEXT, Latarrotondata REAL);
-INSERT INTO TABLATITUDINE VALUES ('MI', '45.4642', 45.5), ('RM', '41.8933', 41.9);
-)sql";
-
-} // namespace
-
 class TestMainWindow final : public QObject {
     Q_OBJECT
 
@@ -36,7 +20,7 @@ private slots:
     void state_after_construction()
     {
         FixtureDir dir;
-        dir.writeDatabase(QString::fromUtf8(kListsSql));
+        dir.writeDatabase(form_test::listsSql());
         ModalCatcher catcher;
         Widget window;
         Ui::Widget *ui = window.form();
@@ -78,7 +62,7 @@ private slots:
     void tooltips_and_button_group()
     {
         FixtureDir dir;
-        dir.writeDatabase(QString::fromUtf8(kListsSql));
+        dir.writeDatabase(form_test::listsSql());
         Widget window;
         Ui::Widget *ui = window.form();
         const QString screens = QStringLiteral("Per poter utilizzare il tasto compila i campi precedenti tranne gtot");
@@ -105,7 +89,7 @@ private slots:
     void every_input_has_an_accessible_name()
     {
         FixtureDir dir;
-        dir.writeDatabase(QString::fromUtf8(kListsSql));
+        dir.writeDatabase(form_test::listsSql());
         Widget window;
         for (QWidget *w : window.findChildren<QWidget *>()) {
             if (!qobject_cast<QLineEdit *>(w) && !qobject_cast<QComboBox *>(w) && !qobject_cast<QAbstractButton *>(w))
@@ -119,7 +103,7 @@ private slots:
     void tab_order_follows_reading_order()
     {
         FixtureDir dir;
-        dir.writeDatabase(QString::fromUtf8(kListsSql));
+        dir.writeDatabase(form_test::listsSql());
         Widget window;
         Ui::Widget *ui = window.form();
         const QList<QWidget *> expected = {ui->comboBox_Prov, ui->lineEdit_Latitudine, ui->lineEdit_EER,
@@ -184,7 +168,7 @@ private slots:
     void missing_icon_file_leaves_the_default_icon()
     {
         FixtureDir dir; // no app_icon.png here
-        dir.writeDatabase(QString::fromUtf8(kListsSql));
+        dir.writeDatabase(form_test::listsSql());
         ModalCatcher catcher;
         Widget window;
         QVERIFY(catcher.boxes().isEmpty());
@@ -194,7 +178,7 @@ private slots:
     void icon_file_in_working_directory_is_used()
     {
         FixtureDir dir;
-        dir.writeDatabase(QString::fromUtf8(kListsSql));
+        dir.writeDatabase(form_test::listsSql());
         QImage(16, 16, QImage::Format_ARGB32).save(dir.filePath(QStringLiteral("app_icon.png")));
         Widget window;
         QVERIFY(window.testAttribute(Qt::WA_SetWindowIcon));

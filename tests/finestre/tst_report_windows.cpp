@@ -1,11 +1,12 @@
 // SALVA of the main window and REPORT of the screen dialogs, driven through their file dialogs.
+#include "calcolo_fixture.h"
 #include "fixture.h"
+#include "form_support.h"
 #include "modalcatcher.h"
 #include "report.h"
+#include "report_expected.h"
 #include "comuni/resources.h"
 #include "schermi/screenreport.h"
-#include "tst_calcolo_fixture.h"
-#include "tst_report_expected.h"
 #include "ui_widget.h"
 #include "finestra/widget.h"
 
@@ -26,19 +27,6 @@
 using namespace report_expected;
 
 namespace {
-
-const char *kListsSql = R"sql(
-CREATE TABLE Provincie (PROV TEXT);
-INSERT INTO Provincie VALUES ('MI'), ('RM'), ('Seleziona');
-CREATE TABLE Tipo_vetro ([Tipo di vetro] TEXT);
-INSERT INTO Tipo_vetro VALUES ('Vetro singolo chiaro'), ('Vetro doppio chiaro'),
-  ('Vetro doppio chiaro con rivestimento a bassa emissività'),
-  ('Triplo vetro con rivestimento a bassa emissività'), ('Seleziona');
-CREATE TABLE Esposizione (Esposizione TEXT);
-INSERT INTO Esposizione VALUES ('SUD'), ('EST'), ('P-ORIZZONTALE'), ('Seleziona');
-CREATE TABLE TABLATITUDINE (Sigla TEXT, Latitudine TEXT, Latarrotondata REAL);
-INSERT INTO TABLATITUDINE VALUES ('MI', '45.4642', 45.5), ('RM', '41.8933', 41.9);
-)sql";
 
 QString documents() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
 
@@ -103,7 +91,7 @@ struct FilledWindow {
 
     FilledWindow()
     {
-        dir.writeDatabase(QString::fromUtf8(kListsSql));
+        dir.writeDatabase(form_test::listsSql());
         window = std::make_unique<Widget>();
         window->setObjectName(QStringLiteral("Widget"));
         Ui::Widget *ui = window->form();

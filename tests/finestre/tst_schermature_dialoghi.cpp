@@ -2,9 +2,10 @@
 #include "schermi/infodialog_Schermincl.h"
 #include "schermi/infodialog_Schermoriz.h"
 #include "schermi/infodialog_Schermvert.h"
+#include "liste_fixture.h"
 #include "modalcatcher.h"
 #include "comuni/resources.h"
-#include "tst_schermature_casi.h"
+#include "schermature_casi.h"
 #include "ui_infodialog_Schermincl.h"
 #include "ui_infodialog_Schermoriz.h"
 #include "ui_infodialog_Schermvert.h"
@@ -24,31 +25,22 @@ const QString kSeleziona = QStringLiteral("Seleziona");
 // The list tables hold one entry the methods do not know, so the refusals can be reached.
 QString listeSql()
 {
-    return QStringLiteral(R"sql(
-CREATE TABLE Opacitainclinate (Opacitainclinate TEXT);
-INSERT INTO Opacitainclinate VALUES ('Opaco'), ('Trasparente medio'), ('Molto trasparente'), ('Seleziona');
-CREATE TABLE Opacita (Opacita TEXT);
-INSERT INTO Opacita VALUES ('Opaco'), ('Trasparente medio'), ('Molto trasparente'), ('Semi opaco'), ('Seleziona');
-CREATE TABLE Colore (Coloreschermatura TEXT);
-INSERT INTO Colore VALUES ('bianco'), ('pastello'), ('scuro'), ('nero'), ('verde'), ('Seleziona');
-CREATE TABLE Posizione_scherm (Posizione TEXT);
-INSERT INTO Posizione_scherm VALUES ('Esterna'), ('Interna'), ('Integrata tra due superfici vetrate'),
-  ('Veneziana interna con alette a 45°'), ('Veneziana esterna con alette a 45°'),
-  ('Veneziana integrata con alette a 45°'), ('Sul tetto'), ('Seleziona');
-)sql");
+    using namespace liste_fixture;
+    const auto conSconosciuta = [](const Lista &lista, const char *sconosciuta) {
+        return sql(lista, conSegnaposto(lista.voci + QStringList{QString::fromUtf8(sconosciuta)}));
+    };
+    return conSconosciuta(opacitaInclinate(), "Molto trasparente") + conSconosciuta(opacita(), "Semi opaco")
+        + conSconosciuta(colori(), "verde") + conSconosciuta(posizioni(), "Sul tetto");
 }
 
-// TABVETROPARAM from (Ug, g) pairs given as SQL literals.
+// TABVETROPARAM from (Ug, g) pairs given as SQL literals; its columns carry no type, so each
+// value keeps the storage class it is written with.
 QString vetriSql(const QStringList &righe)
 {
-    QString sql = QStringLiteral("CREATE TABLE TABVETROPARAM (Ug, g);\n");
-    for (const QString &riga : righe)
-        sql += QStringLiteral("INSERT INTO TABVETROPARAM VALUES (%1);\n").arg(riga);
-    return sql;
+    return liste_fixture::parametriVetro(righe, liste_fixture::Tipi::Nessuno);
 }
 
-const QStringList kVetriNormali = {QStringLiteral("5.7, 0.85"), QStringLiteral("2.8, 0.75"),
-                                   QStringLiteral("1.1, 0.6"), QStringLiteral("0.6, 0.5")};
+const QStringList kVetriNormali = liste_fixture::parametriVetroSchermi();
 
 // One of the three dialogs, seen through the widgets every test needs.
 struct Dialogo {

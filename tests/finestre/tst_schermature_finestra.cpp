@@ -2,6 +2,7 @@
 #include "schermi/infodialog_Schermincl.h"
 #include "schermi/infodialog_Schermoriz.h"
 #include "schermi/infodialog_Schermvert.h"
+#include "liste_fixture.h"
 #include "modalcatcher.h"
 #include "comuni/resources.h"
 #include "ui_infodialog_Schermincl.h"
@@ -16,30 +17,12 @@
 
 namespace {
 
-const char *kSql = R"sql(
-CREATE TABLE Provincie (PROV TEXT);
-INSERT INTO Provincie VALUES ('MI'), ('Seleziona');
-CREATE TABLE Tipo_vetro ([Tipo di vetro] TEXT);
-INSERT INTO Tipo_vetro VALUES ('Vetro singolo chiaro'), ('Vetro doppio chiaro'),
-  ('Vetro doppio chiaro con rivestimento a bassa emissività'),
-  ('Triplo vetro con rivestimento a bassa emissività'), ('Seleziona');
-CREATE TABLE Esposizione (Esposizione TEXT);
-INSERT INTO Esposizione VALUES ('SUD'), ('EST'), ('SUD-OVEST'), ('P-ORIZZONTALE'), ('Seleziona');
-CREATE TABLE TABLATITUDINE (Sigla TEXT, Latitudine TEXT, Latarrotondata REAL);
-INSERT INTO TABLATITUDINE VALUES ('MI', '45.4642', 45.5);
-CREATE TABLE Opacitainclinate (Opacitainclinate TEXT);
-INSERT INTO Opacitainclinate VALUES ('Opaco'), ('Trasparente medio'), ('Seleziona');
-CREATE TABLE Opacita (Opacita TEXT);
-INSERT INTO Opacita VALUES ('Opaco'), ('Trasparente medio'), ('Molto trasparente'), ('Seleziona');
-CREATE TABLE Colore (Coloreschermatura TEXT);
-INSERT INTO Colore VALUES ('bianco'), ('pastello'), ('scuro'), ('nero'), ('Seleziona');
-CREATE TABLE Posizione_scherm (Posizione TEXT);
-INSERT INTO Posizione_scherm VALUES ('Esterna'), ('Interna'), ('Integrata tra due superfici vetrate'),
-  ('Veneziana interna con alette a 45°'), ('Veneziana esterna con alette a 45°'),
-  ('Veneziana integrata con alette a 45°'), ('Seleziona');
-CREATE TABLE TABVETROPARAM (Ug, g);
-INSERT INTO TABVETROPARAM VALUES (5.7, 0.85), (2.8, 0.75), (1.1, 0.6), (0.6, 0.5);
-)sql";
+QString databaseSql()
+{
+    using namespace liste_fixture;
+    return principali({QStringLiteral("MI")}) + latitudini({QStringLiteral("'MI', '45.4642', 45.5")})
+        + schermature() + parametriVetro(parametriVetroSchermi());
+}
 
 } // namespace
 
@@ -71,7 +54,7 @@ private slots:
         QFETCH(bool, salva);
         QFETCH(QString, atteso);
         FixtureDir dir;
-        dir.writeDatabase(QString::fromUtf8(kSql));
+        dir.writeDatabase(databaseSql());
         ModalCatcher catcher;
         Widget window;
         Ui::Widget *ui = window.form();

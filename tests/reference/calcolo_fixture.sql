@@ -1,15 +1,10 @@
 -- A small reference database for the saving calculation tests: invented figures, chosen so that
 -- every column, row and table the calculation may pick holds a different value.
--- calcolo_reference.py computes the expected results of tst_calcolo from this file.
-CREATE TABLE Provincie (PROV TEXT);
-INSERT INTO Provincie VALUES ('AQ'), ('PA'), ('BZ'), ('CT'), ('Seleziona');
-CREATE TABLE Tipo_vetro ("Tipo di vetro" TEXT);
-INSERT INTO Tipo_vetro VALUES ('Vetro singolo chiaro'), ('Vetro doppio chiaro'),
-  ('Vetro doppio chiaro con rivestimento a bassa emissività'),
-  ('Triplo vetro con rivestimento a bassa emissività'), ('Seleziona');
-CREATE TABLE Esposizione (Esposizione TEXT);
-INSERT INTO Esposizione VALUES ('SUD'), ('SUD-EST'), ('SUD-OVEST'), ('EST'), ('OVEST'), ('NORD'),
-  ('P-ORIZZONTALE'), ('Seleziona');
+-- calcolo_reference.py computes the expected results of the tests from this file. The selection
+-- lists come from tests/support/calcolo_fixture.h: provinces AQ, PA, BZ and CT in this order (the
+-- rows of RadsolarePORIZZ and RapportoProspetto6), and the four glazing types of the reference
+-- database (the rows of TABVETROPARAM). TABLATITUDINE and TABVETROPARAM are written here, not
+-- taken from tests/support/liste_fixture.h, because the script reads their values.
 CREATE TABLE TABLATITUDINE (Sigla TEXT, Latitudine TEXT, Latarrotondata REAL);
 INSERT INTO TABLATITUDINE VALUES ('AQ', '42.35', 42.0), ('PA', '38.12', 37.5), ('BZ', '46.50', 46.5),
   ('CT', '37.5', 34.0);

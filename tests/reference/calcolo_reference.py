@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
 """Expected results of the saving calculation on calcolo_fixture.sql, computed apart from the
-program: run it and paste its output into the case table of tests/tst_calcolo.cpp.
+program. The build runs it and writes them to a JSON file that tst_calcolo, tst_calcolo_window and
+tst_batch_finestra read; without an argument it prints them.
 
-    python3 tests/reference/calcolo_reference.py
+    python3 tests/reference/calcolo_reference.py [OUTPUT.json]
 """
 import math
 import sqlite3
+import sys
 from decimal import Decimal, ROUND_HALF_UP
 from pathlib import Path
+
+sys.dont_write_bytecode = True  # no __pycache__ beside the sources
+from expectations import write  # noqa: E402
 
 HERE = Path(__file__).resolve().parent
 GLAZING = ["Vetro singolo chiaro", "Vetro doppio chiaro",
@@ -151,14 +156,18 @@ def compute(db, case):
 
 def main():
     db = load()
-    print("        // Computed by tests/reference/calcolo_reference.py from tests/reference/calcolo_fixture.sql.")
+    cases = []
     for case in CASES:
         dqt, et, rms = compute(db, case)
         name, prov, gi, exposure, tilt, eer, area, gtot, factors = case
-        fac = ", ".join("{" + ", ".join(f'"{x}"' for x in triple) + "}" for triple in factors)
-        print(f'        add("{name}", "{prov}", {gi}, "{exposure}", "{tilt}", "{eer}", "{area}", "{gtot}", '
-              f'{{{fac}}},\n            {repr(dqt)}, {repr(et)}, "{rounded(dqt)}", "{rounded(et)}", '
-              f'{{{repr(rms[0])}, {repr(rms[1])}, {repr(rms[2])}}});')
+        cases.append({
+            "name": name, "province": prov, "glazing": gi, "exposure": exposure, "tilt": tilt, "eer": eer,
+            "area": area, "gtot": gtot, "overhang": list(factors[0]), "fin": list(factors[1]),
+            "obstruction": list(factors[2]), "reduction": dqt, "saving": et, "reductionText": rounded(dqt),
+            "savingText": rounded(et), "rm": rms,
+        })
+    # The lists in the order the fixture stores them: the script picks rows by these positions.
+    write({"provinces": PROVINCES, "glazings": GLAZING, "cases": cases}, sys.argv[1:])
 
 
 if __name__ == "__main__":

@@ -5,12 +5,23 @@ both results are rounded from their shortest text, half away from zero ("1.01", 
 from the exact binary value ("1.00", "2.67").
 
 Surface: horizontal, g_gl 0.85, f_sh 0.5, g_tot 0.35, F_w 1, no fixed elements, area 1.00,
-June only (July and August irradiation 0).
+June only (July and August irradiation 0). The build runs it and writes the cases to a JSON file
+that the test reads; without an argument it prints them.
 
-    python3 tests/reference/rounding_ties.py
+    python3 tests/reference/rounding_ties.py [OUTPUT.json]
 """
 import math
+import sys
 from decimal import Decimal, ROUND_HALF_UP
+
+sys.dont_write_bytecode = True  # no __pycache__ beside the sources
+from expectations import write  # noqa: E402
+
+# name, the total to land on, which total (0 reduction, 1 saving), EER as typed
+TIES = [
+    ("reduction 1.005", 1.005, 0, "2.50"),
+    ("saving 2.675", 2.675, 1, "2.00"),
+]
 
 
 def june(h, eer):
@@ -30,14 +41,23 @@ def search(target, which, eer):
                 x = math.nextafter(x, direction)
             if june(x, eer)[which] == target:
                 return x
-    return None
+    raise SystemExit(f"no irradiation gives exactly {target!r}")
 
 
 def rounded(x):
     return str(Decimal(repr(x)).quantize(Decimal("0.01"), rounding=ROUND_HALF_UP))
 
 
-for target, which, eer in ((1.005, 0, 2.5), (2.675, 1, 2.0)):
-    h = search(target, which, eer)
-    dq, e = june(h, eer)
-    print(f"EER {eer}: H_June = {h!r} -> reduction {dq!r} '{rounded(dq)}', saving {e!r} '{rounded(e)}'")
+def main():
+    cases = []
+    for name, target, which, eer_text in TIES:
+        eer = float(eer_text)
+        h = search(target, which, eer)
+        dq, e = june(h, eer)
+        cases.append({"name": name, "june": h, "eer": eer_text, "reduction": dq, "saving": e,
+                      "reductionText": rounded(dq), "savingText": rounded(e)})
+    write({"cases": cases}, sys.argv[1:])
+
+
+if __name__ == "__main__":
+    main()

@@ -2,13 +2,14 @@
 """g_tot of a glazing with a parallel screen given by its fabric's data sheet (tau_e,B, rho_e,B),
 by the simplified method of UNI EN ISO 52022-1, computed apart from the program.
 
-Writes one line per case: name, Ug, g, tau, rho, position, then the expected two-decimal text or
-the refusal ("limiti" outside the method's range, "somma" for values outside 0-1 or a sum above 1).
+Each case: name, Ug, g, tau, rho, position, and the expected two-decimal text or the refusal
+("limiti" outside the method's range, "somma" for values outside 0-1 or a sum above 1).
 
-    python3 tests/reference/schermo_scheda_reference.py OUTPUT.csv
+    python3 tests/reference/schermo_scheda_reference.py [OUTPUT.json]
 """
-import csv
 import sys
+
+from expectations import write
 
 G1, G2, G3, G4 = 5.0, 10.0, 30.0, 3.0
 POSITIONS = {
@@ -69,12 +70,10 @@ CASES += [
 
 
 def main():
-    with open(sys.argv[1], "w", newline="", encoding="utf-8") as out:
-        writer = csv.writer(out, lineterminator="\n")
-        writer.writerow(["nome", "Ug", "g", "tau", "rho", "posizione", "atteso"])
-        for name, ug, g, tau, rho, position in CASES:
-            writer.writerow([name, repr(ug), repr(g), repr(tau), repr(rho), position,
-                             expected(ug, g, tau, rho, position)])
+    cases = [{"name": name, "Ug": ug, "g": g, "tau": tau, "rho": rho, "posizione": position,
+              "atteso": expected(ug, g, tau, rho, position)}
+             for name, ug, g, tau, rho, position in CASES]
+    write({"cases": cases}, sys.argv[1:])
 
 
 if __name__ == "__main__":

@@ -1,9 +1,15 @@
 #!/usr/bin/env python3
-"""Expected radiation factors for tests/tst_solar.cpp, computed apart from the program.
+"""Expected radiation factors for tst_solar, computed apart from the program: a surface that sees
+the sun all day, or never. The build runs it and writes them to a JSON file that the test reads;
+without an argument it prints them.
 
-    python3 tests/reference/solar_reference.py
+    python3 tests/reference/solar_reference.py [OUTPUT.json]
 """
 import math
+import sys
+
+sys.dont_write_bytecode = True  # no __pycache__ beside the sources
+from expectations import write  # noqa: E402
 
 RAD = math.pi / 180.0
 
@@ -24,7 +30,9 @@ def terms(phi, beta, gamma, delta, ws, kd):
     uh = math.cos(delta) * math.cos(phi)
     v = math.cos(delta) * (math.sin(beta) * math.sin(gamma))
     disc = u * u + v * v - t * t
-    assert disc <= 0
+    # Every case is one where the sun never crosses the surface's horizon within the day.
+    if disc > 0:
+        raise SystemExit("case with U² + V² − T² > 0: not a sun-all-day-or-never case")
     if t + u > 0:
         kind = "AllDay"
         rb = (t * ws + u * math.sin(ws)) / (th * ws + uh * math.sin(ws))
@@ -35,7 +43,14 @@ def terms(phi, beta, gamma, delta, ws, kd):
     return kind, rb, rm
 
 
-for name, *args in CASES:
-    kind, rb, rm = terms(*args)
-    print(f'        QTest::newRow("{name}") << {" << ".join(repr(a) for a in args)} << int(SunOnSurface::{kind})'
-          f' << {rb!r} << {rm!r};')
+def main():
+    cases = []
+    for name, phi, beta, gamma, delta, ws, kd in CASES:
+        kind, rb, rm = terms(phi, beta, gamma, delta, ws, kd)
+        cases.append({"name": name, "phi": phi, "beta": beta, "gamma": gamma, "delta": delta, "omegaS": ws,
+                      "kd": kd, "sun": kind, "Rb": rb, "Rm": rm})
+    write({"cases": cases}, sys.argv[1:])
+
+
+if __name__ == "__main__":
+    main()

@@ -3,6 +3,7 @@
 // user's gestures on the real window.
 
 #include "fixture.h"
+#include "liste_fixture.h"
 #include "modalcatcher.h"
 #include "ui_widget.h"
 #include "finestra/widget.h"
@@ -17,28 +18,16 @@
 
 namespace form_test {
 
-inline const char *kListsSql = R"sql(
-CREATE TABLE Provincie (PROV TEXT);
-INSERT INTO Provincie VALUES ('MI'), ('RM'), ('AO'), ('Seleziona');
-CREATE TABLE Tipo_vetro ([Tipo di vetro] TEXT);
-INSERT INTO Tipo_vetro VALUES ('Vetro singolo chiaro'), ('Vetro doppio chiaro'),
-  ('Vetro doppio chiaro con rivestimento a bassa emissività'),
-  ('Triplo vetro con rivestimento a bassa emissività'), ('Seleziona');
-CREATE TABLE Esposizione (Esposizione TEXT);
-INSERT INTO Esposizione VALUES ('SUD'), ('SUD-EST'), ('SUD-OVEST'), ('EST'), ('OVEST'), ('NORD'),
-  ('P-ORIZZONTALE'), ('Seleziona');
-CREATE TABLE TABLATITUDINE (Sigla TEXT, Latitudine TEXT, Latarrotondata REAL);
-INSERT INTO TABLATITUDINE VALUES ('MI', '45.4642', 45.5), ('RM', '41.8933', 41.9), ('AO', '45.7370', 45.7),
-  ('Seleziona', '', 0);
-CREATE TABLE Opacitainclinate (Opacitainclinate TEXT);
-INSERT INTO Opacitainclinate VALUES ('Opaco'), ('Trasparente medio'), ('Seleziona');
-CREATE TABLE Opacita (Opacita TEXT);
-INSERT INTO Opacita VALUES ('Opaco'), ('Trasparente medio'), ('Molto trasparente'), ('Seleziona');
-CREATE TABLE Colore (Coloreschermatura TEXT);
-INSERT INTO Colore VALUES ('bianco'), ('pastello'), ('scuro'), ('nero'), ('Seleziona');
-CREATE TABLE Posizione_scherm (Posizione TEXT);
-INSERT INTO Posizione_scherm VALUES ('Esterna'), ('Interna'), ('Seleziona');
-)sql";
+// The three lists of the main window and the screen lists, with a latitude row for each
+// province and one for the placeholder, so that choosing it shows no message.
+inline QString listsSql()
+{
+    using namespace liste_fixture;
+    return principali({QStringLiteral("MI"), QStringLiteral("RM"), QStringLiteral("AO")})
+        + latitudini({QStringLiteral("'MI', '45.4642', 45.5"), QStringLiteral("'RM', '41.8933', 41.9"),
+                      QStringLiteral("'AO', '45.7370', 45.7"), QStringLiteral("'Seleziona', '', 0")})
+        + schermature();
+}
 
 // Everything a user can see of the form, keyed by object name.
 inline QMap<QString, QString> snapshot(Widget &window)

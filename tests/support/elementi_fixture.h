@@ -4,6 +4,8 @@
 // provinces on the latitude-group edges and the nine factor tables, where every cell holds a
 // value of its own (month, row and column can be read back from it).
 
+#include "liste_fixture.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -62,21 +64,14 @@ inline QString tabelleFattori(int righeOrizzontale = 6, int righeVerticale = 6, 
 // Rows of each family: the full database has 6, 6 and 8.
 inline QString sql(int righeOrizzontale = 6, int righeVerticale = 6, int righeOstruzione = 8)
 {
-    QString testo = QStringLiteral(R"sql(
-BEGIN;
-CREATE TABLE Provincie (PROV TEXT);
-INSERT INTO Provincie VALUES ('AG'), ('RC'), ('SS'), ('PI'), ('MI'), ('BZ'), ('AO'), ('XX'), ('Seleziona');
-CREATE TABLE Tipo_vetro ([Tipo di vetro] TEXT);
-INSERT INTO Tipo_vetro VALUES ('Vetro singolo chiaro'), ('Vetro doppio chiaro'),
-  ('Vetro doppio chiaro con rivestimento a bassa emissività'),
-  ('Triplo vetro con rivestimento a bassa emissività'), ('Seleziona');
-CREATE TABLE Esposizione (Esposizione TEXT);
-INSERT INTO Esposizione VALUES ('SUD'), ('SUD-EST'), ('SUD-OVEST'), ('EST'), ('OVEST'), ('NORD'),
-  ('P-ORIZZONTALE'), ('Seleziona');
-CREATE TABLE TABLATITUDINE (Sigla TEXT, Latitudine TEXT, Latarrotondata);
-INSERT INTO TABLATITUDINE VALUES ('AG', '36.5', 36.5), ('RC', '37', 37.0), ('SS', '42', 42.0), ('PI', '44', 44.0),
-  ('MI', '45', 45.0), ('BZ', '47', 47.0), ('AO', '48', 48.0), ('XX', 'x', 'circa 40');
-)sql");
+    QString testo = QStringLiteral("BEGIN;\n")
+        + liste_fixture::principali({QStringLiteral("AG"), QStringLiteral("RC"), QStringLiteral("SS"),
+                                     QStringLiteral("PI"), QStringLiteral("MI"), QStringLiteral("BZ"),
+                                     QStringLiteral("AO"), QStringLiteral("XX")})
+        + liste_fixture::latitudini({QStringLiteral("'AG', '36.5', 36.5"), QStringLiteral("'RC', '37', 37.0"),
+                                     QStringLiteral("'SS', '42', 42.0"), QStringLiteral("'PI', '44', 44.0"),
+                                     QStringLiteral("'MI', '45', 45.0"), QStringLiteral("'BZ', '47', 47.0"),
+                                     QStringLiteral("'AO', '48', 48.0"), QStringLiteral("'XX', 'x', 'circa 40'")});
     return testo + tabelleFattori(righeOrizzontale, righeVerticale, righeOstruzione) + QStringLiteral("COMMIT;\n");
 }
 

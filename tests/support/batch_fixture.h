@@ -1,34 +1,23 @@
 #pragma once
 
+#include "liste_fixture.h"
+
+#include <QByteArray>
+
 // A small reference database for the batch calculator: invented figures, every column and row
 // the calculation may pick holding a different value. The glazing parameters are those of the
 // worked examples of the screen methods (Ug 2.8 and g 0.75 for "Vetro doppio chiaro", ...).
 // Province ZZ is in the list but has no latitude.
-inline constexpr char kBatchFixtureSql[] = R"sql(
-CREATE TABLE Provincie (PROV TEXT);
-INSERT INTO Provincie VALUES ('MI'), ('RM'), ('PA'), ('TO'), ('ZZ'), ('Seleziona');
-CREATE TABLE Tipo_vetro ("Tipo di vetro" TEXT);
-INSERT INTO Tipo_vetro VALUES ('Vetro singolo chiaro'), ('Vetro doppio chiaro'),
-  ('Vetro doppio chiaro con rivestimento a bassa emissività'),
-  ('Triplo vetro con rivestimento a bassa emissività'), ('Seleziona');
-CREATE TABLE Esposizione (Esposizione TEXT);
-INSERT INTO Esposizione VALUES ('SUD'), ('SUD-EST'), ('SUD-OVEST'), ('EST'), ('OVEST'), ('NORD'),
-  ('P-ORIZZONTALE'), ('Seleziona');
-CREATE TABLE Opacitainclinate (Opacitainclinate TEXT);
-INSERT INTO Opacitainclinate VALUES ('Opaco'), ('Trasparente medio'), ('Seleziona');
-CREATE TABLE Opacita (Opacita TEXT);
-INSERT INTO Opacita VALUES ('Opaco'), ('Trasparente medio'), ('Molto trasparente'), ('Seleziona');
-CREATE TABLE Colore (Coloreschermatura TEXT);
-INSERT INTO Colore VALUES ('bianco'), ('pastello'), ('scuro'), ('nero'), ('Seleziona');
-CREATE TABLE Posizione_scherm (Posizione TEXT);
-INSERT INTO Posizione_scherm VALUES ('Esterna'), ('Interna'), ('Integrata tra due superfici vetrate'),
-  ('Veneziana interna con alette a 45°'), ('Veneziana esterna con alette a 45°'),
-  ('Veneziana integrata con alette a 45°'), ('Seleziona');
-CREATE TABLE TABLATITUDINE (Sigla TEXT, Latitudine TEXT, Latarrotondata REAL);
-INSERT INTO TABLATITUDINE VALUES ('MI', '45.4642', 45.5), ('RM', '41.9028', 41.9), ('PA', '38.1157', 38.1),
-  ('TO', '45.0703', 45.1);
-CREATE TABLE TABVETROPARAM (Ug REAL, g REAL);
-INSERT INTO TABVETROPARAM VALUES (5.7, 0.85), (2.8, 0.75), (1.6, 0.63), (1.1, 0.6);
+inline const QByteArray kBatchFixtureSql = [] {
+    using namespace liste_fixture;
+    return (principali({QStringLiteral("MI"), QStringLiteral("RM"), QStringLiteral("PA"), QStringLiteral("TO"),
+                        QStringLiteral("ZZ")})
+            + schermature()
+            + latitudini({QStringLiteral("'MI', '45.4642', 45.5"), QStringLiteral("'RM', '41.9028', 41.9"),
+                          QStringLiteral("'PA', '38.1157', 38.1"), QStringLiteral("'TO', '45.0703', 45.1")})
+            + parametriVetro({QStringLiteral("5.7, 0.85"), QStringLiteral("2.8, 0.75"), QStringLiteral("1.6, 0.63"),
+                              QStringLiteral("1.1, 0.6")})
+            + QStringLiteral(R"sql(
 CREATE TABLE TABFsh (SUD REAL, EST REAL, OVEST REAL, SE REAL, SO REAL, PORIZZ REAL, SUDI REAL, ESTI REAL,
   OVESTI REAL, SEI REAL, SOI REAL);
 INSERT INTO TABFsh VALUES
@@ -76,4 +65,5 @@ INSERT INTO AngOrarioMedioMensile VALUES
   (82.0, 82.9, 83.8, 84.7, 85.6, 86.5, 87.4, 88.3, 89.2, 90.1, 91.0),
   (74.0, 74.9, 75.8, 76.7, 77.6, 78.5, 79.4, 80.3, 81.2, 82.1, 83.0),
   (70.5, 71.4, 72.3, 73.2, 74.1, 75.0, 75.9, 76.8, 77.7, 78.6, 79.5);
-)sql";
+)sql")).toUtf8();
+}();
