@@ -145,11 +145,8 @@ Source readSource(const fs::path &path, bool lastColumnIsNote)
     for (std::size_t i = 1; i < records.size(); ++i) {
         auto &row = records[i];
         const std::size_t width = source.header.size();
-        if (lastColumnIsNote && row.fields.size() > width) {
-            for (std::size_t k = width; k < row.fields.size(); ++k)
-                row.fields[width - 1] += "," + row.fields[k];
-            row.fields.resize(width);
-        }
+        if (lastColumnIsNote)
+            kelvaro::csv::joinNote(row.fields, width);
         if (row.fields.size() != width)
             throw Failure{path.string() + ":" + std::to_string(row.line) + ": "
                           + std::to_string(row.fields.size()) + " campi invece di " + std::to_string(width)};

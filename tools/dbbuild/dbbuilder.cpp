@@ -4,8 +4,6 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
-#include <charconv>
-#include <cmath>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -205,10 +203,8 @@ int loadTable(SQLite::Database &db, const Table &table, const fs::path &file)
             }
             if (field.empty())
                 throw BuildFailure{where(file, record.line, c, column) + "manca il numero"};
-            double number = 0;
-            const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), number);
-            if (!csv::isDecimalNumber(field) || error != std::errc() || end != field.data() + field.size()
-                || !std::isfinite(number)) {
+            const std::optional<double> number = csv::parseDecimal(field);
+            if (!number) {
                 std::string message = where(file, record.line, c, column) + "'" + field
                                       + "' non è un numero";
                 if (field.find(',') != std::string::npos)
@@ -218,7 +214,7 @@ int loadTable(SQLite::Database &db, const Table &table, const fs::path &file)
                     message += " (cifre con il punto decimale, per esempio 0.76)";
                 throw BuildFailure{message};
             }
-            insert.bind(index, number);
+            insert.bind(index, *number);
         }
         try {
             insert.exec();
