@@ -1,6 +1,7 @@
 // kelvaro-datagen: writes the CSV text of the reference tables that come straight from the
 // collected facts in data/sources (provinces, latitudes, summer irradiation, declination,
-// glazing parameters, glazing correction factors) and of the selection lists.
+// glazing parameters, glazing correction factors) and of the selection lists, whose words are
+// those the builder's rules require.
 //
 //   kelvaro-datagen --sources data/sources --tables data/tables           writes the files
 //   kelvaro-datagen --sources data/sources --tables data/tables --check   only compares them
@@ -9,6 +10,7 @@
 // own generator and are not touched here.
 
 #include "csvtext.h"
+#include "tablerules.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -165,15 +167,23 @@ struct TableText {
     Lines rows;
 };
 
-const std::string placeholder = "Seleziona";
+const std::string placeholder(kelvaro::dbbuild::kPlaceholder);
+
+// A list of the program's own words, as the builder's rules hold them, placeholder last.
+std::vector<std::string> programWords(const std::string &table)
+{
+    const auto *words = kelvaro::dbbuild::programWords(table);
+    if (!words)
+        throw Failure{"nessun elenco di voci del programma per la tabella " + table};
+    return std::vector<std::string>(words->begin(), words->end());
+}
 
 // The glazing types in the order of the glazing list and of TABVETROPARAM.
-const std::vector<std::string> glazingTypes = {
-    "Vetro singolo chiaro",
-    "Vetro doppio chiaro",
-    "Vetro doppio chiaro con rivestimento a bassa emissività",
-    "Triplo vetro con rivestimento a bassa emissività",
-};
+const std::vector<std::string> glazingTypes = [] {
+    std::vector<std::string> types = programWords("Tipo_vetro");
+    types.pop_back();
+    return types;
+}();
 
 TableText listTable(const std::string &table, const std::string &column, std::vector<std::string> entries)
 {
@@ -184,19 +194,23 @@ TableText listTable(const std::string &table, const std::string &column, std::ve
     return t;
 }
 
+TableText wordsTable(const std::string &table, const std::string &column)
+{
+    TableText t{table, {column}, {}};
+    for (auto &entry : programWords(table))
+        t.rows.push_back({std::move(entry)});
+    return t;
+}
+
 std::vector<TableText> selectionLists()
 {
     return {
-        listTable("Tipo_vetro", "Tipo di vetro", glazingTypes),
-        listTable("Esposizione", "Esposizione",
-                  {"SUD", "SUD-EST", "SUD-OVEST", "EST", "OVEST", "NORD", "P-ORIZZONTALE"}),
-        listTable("Opacitainclinate", "Opacitainclinate", {"Opaco", "Trasparente medio"}),
-        listTable("Opacita", "Opacita", {"Opaco", "Trasparente medio", "Molto trasparente"}),
-        listTable("Colore", "Coloreschermatura", {"bianco", "pastello", "scuro", "nero"}),
-        listTable("Posizione_scherm", "Posizione",
-                  {"Esterna", "Interna", "Integrata tra due superfici vetrate",
-                   "Veneziana interna con alette a 45°", "Veneziana esterna con alette a 45°",
-                   "Veneziana integrata con alette a 45°"}),
+        wordsTable("Tipo_vetro", "Tipo di vetro"),
+        wordsTable("Esposizione", "Esposizione"),
+        wordsTable("Opacitainclinate", "Opacitainclinate"),
+        wordsTable("Opacita", "Opacita"),
+        wordsTable("Colore", "Coloreschermatura"),
+        wordsTable("Posizione_scherm", "Posizione"),
     };
 }
 
