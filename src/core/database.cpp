@@ -54,14 +54,19 @@ std::optional<QString> notADatabaseFile(const QString &path)
 // older state of the tables. Such a database is refused.
 std::optional<QString> leftWriteAheadLog(const QString &path)
 {
-    const QString log = path + QStringLiteral("-wal");
-    struct stat status {};
-    if (::lstat(QFile::encodeName(log).constData(), &status) != 0)
-        return std::nullopt;
-    return QStringLiteral("Accanto a '%1' c'è '%2', il registro lasciato da un programma che scriveva nel "
-                          "database e si è interrotto: il database può essere incompleto, e leggerlo "
-                          "cambierebbe i file della cartella. %3")
-        .arg(path, log, kRemedy);
+    // SQLite looks for the log beside the file a link points to.
+    const QString target = QFileInfo(path).canonicalFilePath();
+    for (const QString &file : {path, target}) {
+        const QString log = file + QStringLiteral("-wal");
+        struct stat status {};
+        if (file.isEmpty() || ::lstat(QFile::encodeName(log).constData(), &status) != 0)
+            continue;
+        return QStringLiteral("Accanto a '%1' c'è '%2', il registro lasciato da un programma che scriveva nel "
+                              "database e si è interrotto: il database può essere incompleto, e leggerlo "
+                              "cambierebbe i file della cartella. %3")
+            .arg(file, log, kRemedy);
+    }
+    return std::nullopt;
 }
 
 // A database left in write-ahead-log mode makes even a read-only connection create its -wal and

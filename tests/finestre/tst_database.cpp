@@ -34,7 +34,7 @@ QByteArray digest(const QByteArray &bytes)
 }
 
 // Files the program cannot read a database from, and the reason it gives for each.
-enum class Unusable { Folder, Fifo, NotADatabase, HotJournal, WalWithoutIndex, WalWithIndex };
+enum class Unusable { Folder, Fifo, NotADatabase, HotJournal, WalWithoutIndex, WalWithIndex, LinkToWal };
 
 const QString kRemedy = QStringLiteral("Ricostruisci il database (scripts/rebuild-database) o reinstalla Kelvaro.");
 
@@ -65,6 +65,26 @@ void addUnusableFiles()
         + kRemedy;
     QTest::newRow("write-ahead log without its index") << Unusable::WalWithoutIndex << log;
     QTest::newRow("write-ahead log with its index") << Unusable::WalWithIndex << log;
+    // %1: the folder, as the link resolves it.
+    QTest::newRow("link to a database with a write-ahead log beside it")
+        << Unusable::LinkToWal
+        << QString(log).replace(QStringLiteral("'data.sqlite'"), QStringLiteral("'%1/altrove/data.sqlite'"))
+               .replace(QStringLiteral("'data.sqlite-wal'"), QStringLiteral("'%1/altrove/data.sqlite-wal'"));
+}
+
+// The files beside data.sqlite, and beside the file it links to.
+QMap<QString, QByteArray> snapshot(const FixtureDir &dir)
+{
+    QMap<QString, QByteArray> entries = broken_files::entriesBeside(dir.path());
+    const auto elsewhere = broken_files::entriesBeside(dir.filePath(QStringLiteral("altrove")));
+    for (auto it = elsewhere.cbegin(); it != elsewhere.cend(); ++it)
+        entries.insert(QStringLiteral("altrove/") + it.key(), it.value());
+    return entries;
+}
+
+QString withFolder(const FixtureDir &dir, QString reason)
+{
+    return reason.replace(QStringLiteral("%1"), QFileInfo(dir.path()).canonicalFilePath());
 }
 
 void makeUnusable(const FixtureDir &dir, Unusable unusable)
@@ -85,14 +105,21 @@ void makeUnusable(const FixtureDir &dir, Unusable unusable)
     }
     case Unusable::HotJournal:
     case Unusable::WalWithoutIndex:
-    case Unusable::WalWithIndex: {
+    case Unusable::WalWithIndex:
+    case Unusable::LinkToWal: {
         dir.writeDatabase(QString::fromUtf8(kValuesSql));
         const QByteArray bytes = dir.databaseBytes();
         QFile::remove(path);
         const auto beside = unusable == Unusable::HotJournal        ? broken_files::Beside::HotJournal
             : unusable == Unusable::WalWithoutIndex ? broken_files::Beside::WalWithoutIndex
                                                     : broken_files::Beside::WalWithIndex;
-        broken_files::writeInterrupted(dir.path(), bytes, beside);
+        if (unusable != Unusable::LinkToWal) {
+            broken_files::writeInterrupted(dir.path(), bytes, beside);
+            return;
+        }
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("altrove")));
+        broken_files::writeInterrupted(dir.filePath(QStringLiteral("altrove")), bytes, beside);
+        QVERIFY(QFile::link(QStringLiteral("altrove/data.sqlite"), path));
         return;
     }
     }
@@ -147,7 +174,8 @@ private slots:
         makeUnusable(dir, unusable);
         if (QTest::currentTestFailed())
             return;
-        const auto before = broken_files::entriesBeside(dir.path());
+        reason = withFolder(dir, reason);
+        const auto before = snapshot(dir);
         QVERIFY(!before.isEmpty());
         QWidget owner;
         owner.setObjectName(QStringLiteral("finestra"));
@@ -168,7 +196,7 @@ private slots:
         QVERIFY(!opened);
         QCOMPARE(opened.error().kind, ErrorKind::Database);
         QCOMPARE(opened.error().detail, reason);
-        QCOMPARE(broken_files::entriesBeside(dir.path()), before);
+        QCOMPARE(snapshot(dir), before);
     }
 
     void batch_calculator_refuses_it_alike_data() { addUnusableFiles(); }
@@ -185,7 +213,8 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QVERIFY(QFile::copy(QStringLiteral(KELVARO_SOURCE_DIR "/examples/finestre.csv"), dir.filePath("finestre.csv")));
-        const auto before = broken_files::entriesBeside(dir.path());
+        reason = withFolder(dir, reason);
+        const auto before = snapshot(dir);
 
         QProcess program;
         program.setWorkingDirectory(dir.path());
@@ -202,7 +231,7 @@ private slots:
         QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
                  QStringLiteral("kelvaro-calcolo: Errore di connessione al database:\n") + reason + u'\n');
         QVERIFY(program.readAllStandardOutput().isEmpty());
-        QCOMPARE(broken_files::entriesBeside(dir.path()), before);
+        QCOMPARE(snapshot(dir), before);
     }
 
     void failed_queries_come_back_as_errors_data()
