@@ -179,11 +179,15 @@ std::vector<std::string> programWords(const std::string &table)
 }
 
 // The glazing types in the order of the glazing list and of TABVETROPARAM.
-const std::vector<std::string> glazingTypes = [] {
-    std::vector<std::string> types = programWords("Tipo_vetro");
-    types.pop_back();
+const std::vector<std::string> &glazingTypes()
+{
+    static const std::vector<std::string> types = [] {
+        std::vector<std::string> words = programWords("Tipo_vetro");
+        words.pop_back();
+        return words;
+    }();
     return types;
-}();
+}
 
 TableText listTable(const std::string &table, const std::string &column, std::vector<std::string> entries)
 {
@@ -319,15 +323,16 @@ TableText declinationTable(const fs::path &sources)
 TableText glazingTable(const fs::path &sources)
 {
     const Source glazings = readSource(sources / "vetri.csv", true);
-    if (glazings.rows.size() != glazingTypes.size())
-        throw Failure{glazings.path.string() + ": servono " + std::to_string(glazingTypes.size()) + " vetri"};
+    const std::vector<std::string> &types = glazingTypes();
+    if (glazings.rows.size() != types.size())
+        throw Failure{glazings.path.string() + ": servono " + std::to_string(types.size()) + " vetri"};
     TableText t{"TABVETROPARAM", {"Ug", "g"}, {}};
-    for (std::size_t i = 0; i < glazingTypes.size(); ++i) {
+    for (std::size_t i = 0; i < types.size(); ++i) {
         const auto &row = glazings.rows[i];
         if (row.fields[glazings.column("indice")] != std::to_string(i)
-            || row.fields[glazings.column("tipo_di_vetro")] != glazingTypes[i])
+            || row.fields[glazings.column("tipo_di_vetro")] != types[i])
             throw Failure{glazings.where(row, "tipo_di_vetro") + ": atteso " + std::to_string(i) + ", "
-                          + glazingTypes[i]};
+                          + types[i]};
         const std::string &ug = row.fields[glazings.column("Ug")];
         const std::string &g = row.fields[glazings.column("g")];
         parseDecimal(ug, glazings.where(row, "Ug"));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace kelvaro::dbbuild {
 
@@ -56,18 +57,19 @@ constexpr Range kFsh{0.0, 1.0, true, "", "fattore f_sh,with della schermatura mo
 constexpr Range kFw{0.0, 1.0, true, "", "fattore di correzione F_w del vetro"};
 constexpr Range kShading{0.0, 1.0, true, "", "fattore di riduzione per ombreggiatura"};
 
-const std::vector<std::string_view> kOverhangGroups = {"S", "SE_SO", "E_O", "N"};
-const std::vector<std::string_view> kFinGroups = {"S", "SE_SO", "E_O", "NE_NO", "N"};
-const std::vector<std::string_view> kObstructionGroups = {"S", "SE_SO", "E_O"};
-
-TableRule bands(std::string_view table, int rows, const std::vector<std::string_view> &groups)
+TableRule bands(std::string_view table, int rows, std::vector<std::string_view> groups)
 {
-    return {.table = table, .rows = Rows::AngleBands, .ranges = {{"", kShading}}, .bands = rows, .groups = groups};
+    return {.table = table, .rows = Rows::AngleBands, .ranges = {{"", kShading}}, .bands = rows,
+            .groups = std::move(groups)};
 }
 
 // Every rule of every table the program reads.
 const std::vector<TableRule> &rules()
 {
+    // Built on first use, so that it is there whenever another file's initialisation asks.
+    const std::vector<std::string_view> overhang = {"S", "SE_SO", "E_O", "N"};
+    const std::vector<std::string_view> fin = {"S", "SE_SO", "E_O", "NE_NO", "N"};
+    const std::vector<std::string_view> obstruction = {"S", "SE_SO", "E_O"};
     static const std::vector<TableRule> all = {
         {.table = kProvinces, .rows = Rows::Entries},
         {.table = kGlazings,
@@ -101,15 +103,15 @@ const std::vector<TableRule> &rules()
         {.table = "TABFWVETROSINGOLO", .rows = Rows::MonthsFromApril, .ranges = {{"", kFw}}},
         {.table = "TABFWTUTTIVETRIDOPPI", .rows = Rows::MonthsFromApril, .ranges = {{"", kFw}}},
         {.table = "TABFWVETROTRIPLO", .rows = Rows::MonthsFromApril, .ranges = {{"", kFw}}},
-        bands("TABAGGORIZZGIU", 6, kOverhangGroups),
-        bands("TABAGGORIZZLUG", 6, kOverhangGroups),
-        bands("TABAGGORIZZAGO", 6, kOverhangGroups),
-        bands("TABAGGVERTGIU", 6, kFinGroups),
-        bands("TABAGGVERTLUG", 6, kFinGroups),
-        bands("TABAGGVERTAGO", 6, kFinGroups),
-        bands("TABOSTRGIU", 8, kObstructionGroups),
-        bands("TABOSTRLUG", 8, kObstructionGroups),
-        bands("TABOSTRAGO", 8, kObstructionGroups),
+        bands("TABAGGORIZZGIU", 6, overhang),
+        bands("TABAGGORIZZLUG", 6, overhang),
+        bands("TABAGGORIZZAGO", 6, overhang),
+        bands("TABAGGVERTGIU", 6, fin),
+        bands("TABAGGVERTLUG", 6, fin),
+        bands("TABAGGVERTAGO", 6, fin),
+        bands("TABOSTRGIU", 8, obstruction),
+        bands("TABOSTRLUG", 8, obstruction),
+        bands("TABOSTRAGO", 8, obstruction),
     };
     return all;
 }
