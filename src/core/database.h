@@ -28,7 +28,11 @@ public:
     Connection &operator=(Connection &&) noexcept;
     ~Connection();
 
-    // Opens an existing file read-only; never creates it, nor a journal or WAL beside it.
+    // Opens an existing file read-only; never creates it, nor a journal or WAL beside it. What is
+    // not a regular file (a folder, a FIFO, a device) is refused without being opened, and so is
+    // a database with the -wal log of an interrupted writer beside it. The file is read once
+    // here, so that one that is not a database or has a hot journal beside it is refused too;
+    // the error detail says so in Italian, with SQLite's text on a line of its own after it.
     static Result<Connection> open(const QString &path);
 
     // All rows of a query, in the order SQLite returns them. The optional text is bound to
@@ -45,8 +49,8 @@ inline const QString kReferencePath = QStringLiteral("data.sqlite");
 
 // Opens the reference database as every program of Kelvaro does, read-only. A file that is not
 // there is a NotFound error, a failed opening a Database error; the detail is the text shown to
-// the user ("Il database '…' non esiste.", "Errore di connessione al database:" and SQLite's
-// reason on the next line).
+// the user ("Il database '…' non esiste.", "Errore di connessione al database:" and the reason
+// of Connection::open on the next line).
 Result<Connection> openReference(const QString &path);
 
 // A stored value as a number: INTEGER and REAL unchanged, TEXT only when it reads as a decimal

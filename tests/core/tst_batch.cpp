@@ -810,7 +810,7 @@ private slots:
         QTest::newRow("missing database") << QStringList{"--database", "altro.sqlite", "buono.csv"}
                                           << "Il database 'altro.sqlite' non esiste.";
         QTest::newRow("not a database") << QStringList{"--database", "buono.csv", "buono.csv"}
-                                        << "Errore durante la lettura delle province:";
+                                        << "'buono.csv' non è un database SQLite";
     }
     void run_failures()
     {

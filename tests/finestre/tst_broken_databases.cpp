@@ -1,11 +1,13 @@
 // Broken reference files, one fault at a time: a missing file, an empty one, one that is not a
-// database, each table missing, each table one row short of what is read, and a NULL, an empty
-// text or a decimal comma where a number is read. Every case runs the same session through the
+// database, a folder or a FIFO in its place, the journal or write-ahead log of an interrupted
+// writer beside it, each table missing, each table one row short of what is read, and a NULL,
+// an empty text or a decimal comma where a number is read. Every case runs the same session through the
 // real windows (start-up, province, CALCOLA, the three factor lookups, the three screen
 // dialogs); each handler that meets the fault shows its own box and the others go on as usual.
-// Afterwards the window is still usable, the file holds the same bytes as before and nothing
-// (no -journal, -wal or -shm) has appeared beside it.
+// Afterwards the window is still usable, the file and whatever lies beside it hold the same
+// bytes as before and nothing (no -journal, -wal or -shm) has appeared beside it.
 #include "fixture.h"
+#include "tst_broken_files.h"
 #include "schermi/infodialog_Schermincl.h"
 #include "schermi/infodialog_Schermoriz.h"
 #include "schermi/infodialog_Schermvert.h"
@@ -19,7 +21,6 @@
 #include "finestra/widget.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QHash>
 #include <QPushButton>
@@ -134,7 +135,8 @@ struct Atteso {
     bool soloInizio = false;
 };
 
-enum class File { Mancante, Vuoto, NonDatabase, Database };
+enum class File { Mancante, Vuoto, NonDatabase, Cartella, Fifo, Database };
+using broken_files::Beside;
 
 struct Caso {
     QString nome;
@@ -142,6 +144,7 @@ struct Caso {
     QString patch; // SQL applied to the complete database
     QString vetro = kTriplo;
     QList<Atteso> attesi;
+    Beside accanto = Beside::Nothing; // what an interrupted writer left beside the complete database
 };
 
 Atteso esatto(Passo passo, Icon icon, const QString &titolo, const QString &testo)
@@ -253,25 +256,53 @@ std::vector<Caso> costruisciCasi()
     aggiungi({"complete database", File::Database, {}, kTriplo, {}});
     // Left in write-ahead-log mode by whoever wrote it: reading it must not create -wal or -shm.
     aggiungi({"complete database in WAL mode", File::Database, "PRAGMA journal_mode=WAL;", kTriplo, {}});
+    // ... nor change an index left beside it without its log.
+    aggiungi({"complete database in WAL mode with an index left beside", File::Database, {}, kTriplo, {},
+              Beside::IndexWithoutWal});
 
-    // The file itself.
-    {
-        const QString manca = QStringLiteral("Il database 'data.sqlite' non esiste.");
+    // The file itself: every handler that opens it shows the same box and gives up.
+    const auto senzaDatabase = [](Icon icon, const QString &titolo, const QString &testo) {
         QList<Atteso> attesi;
         for (int i = 0; i < 6; ++i)
-            attesi.append(esatto(Finestra, Icon::Warning, "Attenzione", manca));
+            attesi.append(esatto(Finestra, icon, titolo, testo));
         for (int i = 0; i < 7; ++i) // three lists read twice, then its CALCOLA
-            attesi.append(esatto(Parallela, Icon::Warning, "Attenzione", manca));
-        aggiungi({"file missing", File::Mancante, {}, kTriplo,
-                  attesi + senzaListe(ricerche(Icon::Warning, "Attenzione", manca))});
+            attesi.append(esatto(Parallela, icon, titolo, testo));
+        return attesi + senzaListe(ricerche(icon, titolo, testo));
+    };
+    aggiungi({"file missing", File::Mancante, {}, kTriplo,
+              senzaDatabase(Icon::Warning, "Attenzione", QStringLiteral("Il database 'data.sqlite' non esiste."))});
+    {
+        const QString rimedio = QStringLiteral("Ricostruisci il database (scripts/rebuild-database) o reinstalla Kelvaro.");
+        const auto connessione = [&senzaDatabase](const QString &motivo) {
+            return senzaDatabase(Icon::Critical, "Errore Database", "Errore di connessione al database:\n" + motivo);
+        };
+        const QString registro = "Accanto a 'data.sqlite' c'è 'data.sqlite-wal', il registro lasciato da un programma "
+                                 "che scriveva nel database e si è interrotto: il database può essere incompleto, e "
+                                 "leggerlo cambierebbe i file della cartella. " + rimedio;
+        aggiungi({"not a database", File::NonDatabase, {}, kTriplo,
+                  connessione("'data.sqlite' non è un database SQLite: è un file di altro tipo o danneggiato. " + rimedio
+                              + "\n(SQLite: file is not a database)")});
+        aggiungi({"folder in place of the file", File::Cartella, {}, kTriplo,
+                  connessione("'data.sqlite' è una cartella, non il file del database. " + rimedio)});
+        aggiungi({"FIFO in place of the file", File::Fifo, {}, kTriplo,
+                  connessione("'data.sqlite' non è un file ma una FIFO (pipe con nome), dalla quale il programma "
+                              "resterebbe in attesa senza fine. " + rimedio)});
+        aggiungi({"hot journal beside the file", File::Database, {}, kTriplo,
+                  connessione("Accanto a 'data.sqlite' c'è 'data.sqlite-journal': un programma si è interrotto mentre "
+                              "modificava il database, che è rimasto a metà. " + rimedio
+                              + "\n(SQLite: attempt to write a readonly database)"),
+                  Beside::HotJournal});
+        aggiungi({"write-ahead log left without its index", File::Database, {}, kTriplo, connessione(registro),
+                  Beside::WalWithoutIndex});
+        aggiungi({"write-ahead log left with its index", File::Database, {}, kTriplo, connessione(registro),
+                  Beside::WalWithIndex});
     }
     struct FileGuasto {
         QString nome;
         File file;
         QString errore; // the database's text for every query; empty: the table is not found
     };
-    for (const FileGuasto &guasto : {FileGuasto{"empty file", File::Vuoto, {}},
-                                     FileGuasto{"not a database", File::NonDatabase, "file is not a database"}}) {
+    for (const FileGuasto &guasto : {FileGuasto{"empty file", File::Vuoto, {}}}) {
         const auto testo = [&guasto](const char *tabella) {
             return guasto.errore.isEmpty() ? nessunaTabella(QString::fromLatin1(tabella)) : guasto.errore;
         };
@@ -499,17 +530,24 @@ void preparaFile(const FixtureDir &dir, const Caso &caso)
             file.write(QByteArray("PROV;Latitudine\nMI;45.46\nSeleziona;\n").repeated(60));
         return;
     }
+    case File::Cartella:
+        if (!QDir(dir.path()).mkdir(QStringLiteral("data.sqlite")))
+            throw std::runtime_error("cannot make the fixture folder");
+        return;
+    case File::Fifo:
+        if (::mkfifo(QFile::encodeName(percorso).constData(), 0644) != 0)
+            throw std::runtime_error("cannot make the fixture FIFO");
+        return;
     case File::Database:
+        if (caso.accanto != Beside::Nothing) {
+            broken_files::writeInterrupted(dir.path(), g_integro, caso.accanto);
+            return;
+        }
         scriviIntegro(dir);
         if (!caso.patch.isEmpty())
             dir.execute(caso.patch);
         return;
     }
-}
-
-QByteArray impronta(const QByteArray &bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
 QString descrivi(const QList<ModalCatcher::Box> &boxes)
@@ -713,8 +751,9 @@ private slots:
         const Caso &caso = casi().at(std::size_t(indice));
         FixtureDir dir;
         preparaFile(dir, caso);
-        const QByteArray prima = impronta(dir.databaseBytes());
-        const QStringList filePrima = dir.databaseFiles();
+        // Read without opening a FIFO, which would wait for a writer.
+        const auto prima = broken_files::entriesBeside(dir.path());
+        QVERIFY(prima.contains(QStringLiteral("data.sqlite")) == (caso.file != File::Mancante));
 
         Banco banco(caso.vetro);
         std::array<QList<ModalCatcher::Box>, kPassi> visti;
@@ -775,11 +814,10 @@ private slots:
         }
 
         // Nothing changed on disk, nothing appeared beside the file.
-        QCOMPARE(impronta(dir.databaseBytes()), prima);
-        QCOMPARE(dir.databaseFiles(), filePrima);
+        QCOMPARE(broken_files::entriesBeside(dir.path()), prima);
 
         // Still usable: with a sound file back in place, PULISCI resets the form ...
-        QFile::remove(dir.filePath(QStringLiteral("data.sqlite")));
+        broken_files::clearBeside(dir.path());
         scriviIntegro(dir);
         Ui::Widget *ui = banco.ui;
         const auto pulisci = durante([&] { QTest::mouseClick(ui->pushButton_PULISCIMAIN, Qt::LeftButton); });

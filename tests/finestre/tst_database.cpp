@@ -3,12 +3,16 @@
 #include "fixture.h"
 #include "liste_fixture.h"
 #include "modalcatcher.h"
+#include "tst_broken_files.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 #include <QWidget>
+
+#include <sys/stat.h>
 
 #include <cmath>
 
@@ -30,7 +34,101 @@ QByteArray digest(const QByteArray &bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
+// Files the program cannot read a database from, and the reason it gives for each.
+enum class Unusable { Folder, Fifo, NotADatabase, HotJournal, WalWithoutIndex, WalWithIndex, LinkToWal };
+
+const QString kRemedy = QStringLiteral("Ricostruisci il database (scripts/rebuild-database) o reinstalla Kelvaro.");
+
+void addUnusableFiles()
+{
+    QTest::addColumn<Unusable>("unusable");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("folder named data.sqlite")
+        << Unusable::Folder << QStringLiteral("'data.sqlite' è una cartella, non il file del database. ") + kRemedy;
+    QTest::newRow("FIFO named data.sqlite")
+        << Unusable::Fifo
+        << QStringLiteral("'data.sqlite' non è un file ma una FIFO (pipe con nome), dalla quale il programma "
+                          "resterebbe in attesa senza fine. ")
+            + kRemedy;
+    QTest::newRow("text file named data.sqlite")
+        << Unusable::NotADatabase
+        << QStringLiteral("'data.sqlite' non è un database SQLite: è un file di altro tipo o danneggiato. ") + kRemedy
+            + QStringLiteral("\n(SQLite: file is not a database)");
+    QTest::newRow("hot journal beside the file")
+        << Unusable::HotJournal
+        << QStringLiteral("Accanto a 'data.sqlite' c'è 'data.sqlite-journal': un programma si è interrotto mentre "
+                          "modificava il database, che è rimasto a metà. ")
+            + kRemedy + QStringLiteral("\n(SQLite: attempt to write a readonly database)");
+    const QString log = QStringLiteral("Accanto a 'data.sqlite' c'è 'data.sqlite-wal', il registro lasciato da un "
+                                       "programma che scriveva nel database e si è interrotto: il database può "
+                                       "essere incompleto, e leggerlo cambierebbe i file della cartella. ")
+        + kRemedy;
+    QTest::newRow("write-ahead log without its index") << Unusable::WalWithoutIndex << log;
+    QTest::newRow("write-ahead log with its index") << Unusable::WalWithIndex << log;
+    // %1: the folder, as the link resolves it.
+    QTest::newRow("link to a database with a write-ahead log beside it")
+        << Unusable::LinkToWal
+        << QString(log).replace(QStringLiteral("'data.sqlite'"), QStringLiteral("'%1/altrove/data.sqlite'"))
+               .replace(QStringLiteral("'data.sqlite-wal'"), QStringLiteral("'%1/altrove/data.sqlite-wal'"));
+}
+
+// The files beside data.sqlite, and beside the file it links to.
+QMap<QString, QByteArray> snapshot(const FixtureDir &dir)
+{
+    QMap<QString, QByteArray> entries = broken_files::entriesBeside(dir.path());
+    const auto elsewhere = broken_files::entriesBeside(dir.filePath(QStringLiteral("altrove")));
+    for (auto it = elsewhere.cbegin(); it != elsewhere.cend(); ++it)
+        entries.insert(QStringLiteral("altrove/") + it.key(), it.value());
+    return entries;
+}
+
+QString withFolder(const FixtureDir &dir, QString reason)
+{
+    return reason.replace(QStringLiteral("%1"), QFileInfo(dir.path()).canonicalFilePath());
+}
+
+void makeUnusable(const FixtureDir &dir, Unusable unusable)
+{
+    const QString path = dir.filePath(QStringLiteral("data.sqlite"));
+    switch (unusable) {
+    case Unusable::Folder:
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("data.sqlite")));
+        return;
+    case Unusable::Fifo:
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        return;
+    case Unusable::NotADatabase: {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("PROV\nAG\nSeleziona\n").repeated(40));
+        return;
+    }
+    case Unusable::HotJournal:
+    case Unusable::WalWithoutIndex:
+    case Unusable::WalWithIndex:
+    case Unusable::LinkToWal: {
+        dir.writeDatabase(QString::fromUtf8(kValuesSql));
+        const QByteArray bytes = dir.databaseBytes();
+        QFile::remove(path);
+        const auto beside = unusable == Unusable::HotJournal        ? broken_files::Beside::HotJournal
+            : unusable == Unusable::WalWithoutIndex ? broken_files::Beside::WalWithoutIndex
+                                                    : broken_files::Beside::WalWithIndex;
+        if (unusable != Unusable::LinkToWal) {
+            broken_files::writeInterrupted(dir.path(), bytes, beside);
+            return;
+        }
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("altrove")));
+        broken_files::writeInterrupted(dir.filePath(QStringLiteral("altrove")), bytes, beside);
+        QVERIFY(QFile::link(QStringLiteral("altrove/data.sqlite"), path));
+        return;
+    }
+    }
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Unusable)
 
 class TestDatabase final : public QObject {
     Q_OBJECT
@@ -64,12 +162,24 @@ private slots:
         QVERIFY(dir.databaseFiles().isEmpty());
     }
 
-    void failed_opening_shows_the_database_text()
+    void unusable_file_is_refused_with_its_reason_data() { addUnusableFiles(); }
+
+    // One box with a reason a user can act on, at once (a FIFO is never opened), and nothing
+    // created or changed in the folder; the core gives the same reason.
+    void unusable_file_is_refused_with_its_reason()
     {
+        QFETCH(Unusable, unusable);
+        QFETCH(QString, reason);
+
         FixtureDir dir;
-        // A folder where the file should be: it exists, but SQLite cannot open it.
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("data.sqlite")));
+        makeUnusable(dir, unusable);
+        if (QTest::currentTestFailed())
+            return;
+        reason = withFolder(dir, reason);
+        const auto before = snapshot(dir);
+        QVERIFY(!before.isEmpty());
         QWidget owner;
+        owner.setObjectName(QStringLiteral("finestra"));
         ModalCatcher catcher;
 
         const auto connection = get_db_connection(&owner);
@@ -80,7 +190,49 @@ private slots:
         const ModalCatcher::Box box = catcher.boxes().first();
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.title, QStringLiteral("Errore Database"));
-        QCOMPARE(box.text, QStringLiteral("Errore di connessione al database:\ndisk I/O error"));
+        QCOMPARE(box.text, QStringLiteral("Errore di connessione al database:\n") + reason);
+        QCOMPARE(box.owner, QStringLiteral("finestra"));
+
+        const auto opened = Connection::open(QStringLiteral("data.sqlite"));
+        QVERIFY(!opened);
+        QCOMPARE(opened.error().kind, ErrorKind::Database);
+        QCOMPARE(opened.error().detail, reason);
+        QCOMPARE(snapshot(dir), before);
+    }
+
+    void batch_calculator_refuses_it_alike_data() { addUnusableFiles(); }
+
+    // kelvaro-calcolo opens the database as the window does: the same reason, promptly, and a
+    // failed run.
+    void batch_calculator_refuses_it_alike()
+    {
+        QFETCH(Unusable, unusable);
+        QFETCH(QString, reason);
+
+        FixtureDir dir;
+        makeUnusable(dir, unusable);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(QFile::copy(QStringLiteral(KELVARO_SOURCE_DIR "/examples/finestre.csv"), dir.filePath("finestre.csv")));
+        reason = withFolder(dir, reason);
+        const auto before = snapshot(dir);
+
+        QProcess program;
+        program.setWorkingDirectory(dir.path());
+        program.start(QStringLiteral(KELVARO_CALCOLO), {QStringLiteral("finestre.csv")});
+        QVERIFY(program.waitForStarted());
+        const bool finished = program.waitForFinished(20000);
+        if (!finished) {
+            program.kill();
+            program.waitForFinished();
+        }
+        QVERIFY2(finished, "kelvaro-calcolo did not finish");
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 2);
+        QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
+                 QStringLiteral("kelvaro-calcolo: Errore di connessione al database:\n") + reason + u'\n');
+        QVERIFY(program.readAllStandardOutput().isEmpty());
+        QCOMPARE(snapshot(dir), before);
     }
 
     void failed_queries_come_back_as_errors_data()
@@ -90,9 +242,6 @@ private slots:
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("databaseText");
 
-        QTest::newRow("not a database")
-            << QByteArray("PROV\nAG\nSeleziona\n").repeated(40) << QString() << QStringLiteral("SELECT PROV FROM Provincie")
-            << QStringLiteral("file is not a database");
         QTest::newRow("empty file has no tables")
             << QByteArray() << QString() << QStringLiteral("SELECT PROV FROM Provincie")
             << QStringLiteral("no such table: Provincie");

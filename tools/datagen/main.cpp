@@ -1,6 +1,7 @@
 // kelvaro-datagen: writes the CSV text of the reference tables that come straight from the
 // collected facts in data/sources (provinces, latitudes, summer irradiation, declination,
-// glazing parameters, glazing correction factors) and of the selection lists.
+// glazing parameters, glazing correction factors) and of the selection lists, whose words are
+// those the builder's rules require.
 //
 //   kelvaro-datagen --sources data/sources --tables data/tables           writes the files
 //   kelvaro-datagen --sources data/sources --tables data/tables --check   only compares them
@@ -9,6 +10,7 @@
 // own generator and are not touched here.
 
 #include "csvtext.h"
+#include "tablerules.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -145,11 +147,8 @@ Source readSource(const fs::path &path, bool lastColumnIsNote)
     for (std::size_t i = 1; i < records.size(); ++i) {
         auto &row = records[i];
         const std::size_t width = source.header.size();
-        if (lastColumnIsNote && row.fields.size() > width) {
-            for (std::size_t k = width; k < row.fields.size(); ++k)
-                row.fields[width - 1] += "," + row.fields[k];
-            row.fields.resize(width);
-        }
+        if (lastColumnIsNote)
+            kelvaro::csv::joinNote(row.fields, width);
         if (row.fields.size() != width)
             throw Failure{path.string() + ":" + std::to_string(row.line) + ": "
                           + std::to_string(row.fields.size()) + " campi invece di " + std::to_string(width)};
@@ -168,15 +167,27 @@ struct TableText {
     Lines rows;
 };
 
-const std::string placeholder = "Seleziona";
+const std::string placeholder(kelvaro::dbbuild::kPlaceholder);
+
+// A list of the program's own words, as the builder's rules hold them, placeholder last.
+std::vector<std::string> programWords(const std::string &table)
+{
+    const auto *words = kelvaro::dbbuild::programWords(table);
+    if (!words)
+        throw Failure{"nessun elenco di voci del programma per la tabella " + table};
+    return std::vector<std::string>(words->begin(), words->end());
+}
 
 // The glazing types in the order of the glazing list and of TABVETROPARAM.
-const std::vector<std::string> glazingTypes = {
-    "Vetro singolo chiaro",
-    "Vetro doppio chiaro",
-    "Vetro doppio chiaro con rivestimento a bassa emissività",
-    "Triplo vetro con rivestimento a bassa emissività",
-};
+const std::vector<std::string> &glazingTypes()
+{
+    static const std::vector<std::string> types = [] {
+        std::vector<std::string> words = programWords("Tipo_vetro");
+        words.pop_back();
+        return words;
+    }();
+    return types;
+}
 
 TableText listTable(const std::string &table, const std::string &column, std::vector<std::string> entries)
 {
@@ -187,19 +198,23 @@ TableText listTable(const std::string &table, const std::string &column, std::ve
     return t;
 }
 
+TableText wordsTable(const std::string &table, const std::string &column)
+{
+    TableText t{table, {column}, {}};
+    for (auto &entry : programWords(table))
+        t.rows.push_back({std::move(entry)});
+    return t;
+}
+
 std::vector<TableText> selectionLists()
 {
     return {
-        listTable("Tipo_vetro", "Tipo di vetro", glazingTypes),
-        listTable("Esposizione", "Esposizione",
-                  {"SUD", "SUD-EST", "SUD-OVEST", "EST", "OVEST", "NORD", "P-ORIZZONTALE"}),
-        listTable("Opacitainclinate", "Opacitainclinate", {"Opaco", "Trasparente medio"}),
-        listTable("Opacita", "Opacita", {"Opaco", "Trasparente medio", "Molto trasparente"}),
-        listTable("Colore", "Coloreschermatura", {"bianco", "pastello", "scuro", "nero"}),
-        listTable("Posizione_scherm", "Posizione",
-                  {"Esterna", "Interna", "Integrata tra due superfici vetrate",
-                   "Veneziana interna con alette a 45°", "Veneziana esterna con alette a 45°",
-                   "Veneziana integrata con alette a 45°"}),
+        wordsTable("Tipo_vetro", "Tipo di vetro"),
+        wordsTable("Esposizione", "Esposizione"),
+        wordsTable("Opacitainclinate", "Opacitainclinate"),
+        wordsTable("Opacita", "Opacita"),
+        wordsTable("Colore", "Coloreschermatura"),
+        wordsTable("Posizione_scherm", "Posizione"),
     };
 }
 
@@ -308,15 +323,16 @@ TableText declinationTable(const fs::path &sources)
 TableText glazingTable(const fs::path &sources)
 {
     const Source glazings = readSource(sources / "vetri.csv", true);
-    if (glazings.rows.size() != glazingTypes.size())
-        throw Failure{glazings.path.string() + ": servono " + std::to_string(glazingTypes.size()) + " vetri"};
+    const std::vector<std::string> &types = glazingTypes();
+    if (glazings.rows.size() != types.size())
+        throw Failure{glazings.path.string() + ": servono " + std::to_string(types.size()) + " vetri"};
     TableText t{"TABVETROPARAM", {"Ug", "g"}, {}};
-    for (std::size_t i = 0; i < glazingTypes.size(); ++i) {
+    for (std::size_t i = 0; i < types.size(); ++i) {
         const auto &row = glazings.rows[i];
         if (row.fields[glazings.column("indice")] != std::to_string(i)
-            || row.fields[glazings.column("tipo_di_vetro")] != glazingTypes[i])
+            || row.fields[glazings.column("tipo_di_vetro")] != types[i])
             throw Failure{glazings.where(row, "tipo_di_vetro") + ": atteso " + std::to_string(i) + ", "
-                          + glazingTypes[i]};
+                          + types[i]};
         const std::string &ug = row.fields[glazings.column("Ug")];
         const std::string &g = row.fields[glazings.column("g")];
         parseDecimal(ug, glazings.where(row, "Ug"));

@@ -1,7 +1,8 @@
 #include "csv.h"
 
-#include <charconv>
-#include <cmath>
+#include "csvtext.h"
+
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -18,82 +19,28 @@ std::string posizione(const std::string &file, int linea, std::size_t colonna)
 
 TabellaCsv analizzaCsv(std::string_view testo, const std::string &nomeFile, bool notaFinale)
 {
-    if (testo.starts_with("\xEF\xBB\xBF"))
-        testo.remove_prefix(3);
-    std::vector<std::vector<std::string>> record;
-    std::vector<int> linee;
-    std::vector<std::string> campi;
-    std::string campo;
-    int linea = 1, lineaInizio = 1;
-    bool tra_virgolette = false, campoIniziato = false;
-    for (std::size_t i = 0; i < testo.size(); ++i) {
-        const char c = testo[i];
-        if (tra_virgolette) {
-            if (c == '"') {
-                if (i + 1 < testo.size() && testo[i + 1] == '"') {
-                    campo += '"';
-                    ++i;
-                } else {
-                    tra_virgolette = false;
-                }
-            } else {
-                if (c == '\n')
-                    ++linea;
-                campo += c;
-            }
-            continue;
-        }
-        if (c == '"' && campo.empty() && !campoIniziato) {
-            tra_virgolette = true;
-            campoIniziato = true;
-        } else if (c == ',') {
-            campi.push_back(std::move(campo));
-            campo.clear();
-            campoIniziato = false;
-        } else if (c == '\n' || c == '\r') {
-            if (c == '\r' && i + 1 < testo.size() && testo[i + 1] == '\n')
-                ++i;
-            campi.push_back(std::move(campo));
-            campo.clear();
-            campoIniziato = false;
-            if (!(campi.size() == 1 && campi[0].empty())) {
-                record.push_back(std::move(campi));
-                linee.push_back(lineaInizio);
-            }
-            campi.clear();
-            ++linea;
-            lineaInizio = linea;
-        } else {
-            campo += c;
-            campoIniziato = true;
-        }
-    }
-    if (tra_virgolette)
-        throw ErroreDati(posizione(nomeFile, lineaInizio, campi.size()) + ": virgolette non chiuse");
-    if (campoIniziato || !campi.empty()) {
-        campi.push_back(std::move(campo));
-        record.push_back(std::move(campi));
-        linee.push_back(lineaInizio);
-    }
+    auto letto = csv::parse(testo);
+    if (const auto *errore = std::get_if<csv::ParseError>(&letto))
+        throw ErroreDati(nomeFile + ", riga " + std::to_string(errore->line) + ": " + errore->message);
+    auto &record = std::get<std::vector<csv::Record>>(letto);
+    // A blank line between the records is no record.
+    std::erase_if(record, [](const csv::Record &r) { return r.blank; });
     if (record.empty())
         throw ErroreDati(nomeFile + ": file vuoto");
 
     TabellaCsv t;
     t.file = nomeFile;
-    t.intestazione = std::move(record.front());
+    t.intestazione = std::move(record.front().fields);
     for (std::size_t r = 1; r < record.size(); ++r) {
-        if (notaFinale && record[r].size() > t.intestazione.size()) {
-            auto &riga = record[r];
-            for (std::size_t k = t.intestazione.size(); k < riga.size(); ++k)
-                riga[t.intestazione.size() - 1] += "," + riga[k];
-            riga.resize(t.intestazione.size());
-        }
-        if (record[r].size() != t.intestazione.size())
-            throw ErroreDati(posizione(nomeFile, linee[r], std::min(record[r].size(), t.intestazione.size()))
-                             + ": " + std::to_string(record[r].size()) + " campi invece di "
+        auto &campi = record[r].fields;
+        if (notaFinale)
+            csv::joinNote(campi, t.intestazione.size());
+        if (campi.size() != t.intestazione.size())
+            throw ErroreDati(posizione(nomeFile, record[r].line, std::min(campi.size(), t.intestazione.size()))
+                             + ": " + std::to_string(campi.size()) + " campi invece di "
                              + std::to_string(t.intestazione.size()));
-        t.righe.push_back(std::move(record[r]));
-        t.lineaDellaRiga.push_back(linee[r]);
+        t.righe.push_back(std::move(campi));
+        t.lineaDellaRiga.push_back(record[r].line);
     }
     return t;
 }
@@ -130,57 +77,14 @@ double TabellaCsv::numero(std::size_t riga, std::size_t col) const
 
 bool leggiDecimale(std::string_view s, double &valore)
 {
-    std::size_t i = 0;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
-        ++i;
-    bool cifre = false, punto = false;
-    for (std::size_t j = i; j < s.size(); ++j) {
-        if (s[j] >= '0' && s[j] <= '9')
-            cifre = true;
-        else if (s[j] == '.' && !punto)
-            punto = true;
-        else
-            return false;
-    }
-    if (!cifre)
-        return false;
-    if (s.front() == '+')
-        s.remove_prefix(1);
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), valore, std::chars_format::fixed);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(valore);
+    const auto letto = csv::parseDecimal(s, csv::DecimalForm::Loose);
+    if (letto)
+        valore = *letto;
+    return letto.has_value();
 }
 
-std::string decimale(double valore, int decimali)
-{
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, valore, std::chars_format::fixed, decimali);
-    std::string s(buf, r.ptr);
-    if (s.starts_with('-') && s.find_first_not_of("-0.") == std::string::npos)
-        s.erase(0, 1);
-    return s;
-}
+std::string decimale(double valore, int decimali) { return csv::formatDecimal(valore, decimali); }
 
-std::string rigaCsv(const std::vector<std::string> &campi)
-{
-    std::string riga;
-    for (std::size_t i = 0; i < campi.size(); ++i) {
-        if (i)
-            riga += ',';
-        const std::string &c = campi[i];
-        if (c.find_first_of(",\"\r\n") == std::string::npos) {
-            riga += c;
-            continue;
-        }
-        riga += '"';
-        for (const char ch : c) {
-            if (ch == '"')
-                riga += '"';
-            riga += ch;
-        }
-        riga += '"';
-    }
-    riga += '\n';
-    return riga;
-}
+std::string rigaCsv(const std::vector<std::string> &campi) { return csv::formatRecord(campi); }
 
 } // namespace kelvaro::ombreggiatura

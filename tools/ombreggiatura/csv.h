@@ -6,8 +6,9 @@
 #include <string_view>
 #include <vector>
 
-// Reading and writing the comma-separated text of the data folder. A value that does not fit
-// is reported with its file, line and column.
+// Reading and writing the comma-separated text of the data folder, by the rules of csvtext.h
+// shared with the other data tools. A value that does not fit is reported with its file, line
+// and column.
 
 namespace kelvaro::ombreggiatura {
 
@@ -29,12 +30,13 @@ struct TabellaCsv {
     double numero(std::size_t riga, std::size_t colonna) const;
 };
 
-// `notaFinale`: the last column is free text that may hold unquoted commas; the fields beyond the
-// header's count are joined back into it.
+// Blank lines are skipped. `notaFinale`: the last column is free text that may hold unquoted
+// commas; the fields beyond the header's count are joined back into it.
 TabellaCsv leggiCsv(const std::filesystem::path &file, bool notaFinale = false);
 TabellaCsv analizzaCsv(std::string_view testo, const std::string &nomeFile, bool notaFinale = false);
 
-// Strict decimal: optional sign, digits, optional point and digits. No exponent, no comma.
+// Decimal with a point: optional sign, digits, optional point and digits, digits on one side
+// of the point at least. No exponent, no comma.
 bool leggiDecimale(std::string_view testo, double &valore);
 
 // Fixed notation with the given decimals; never "-0.00".

@@ -1,6 +1,7 @@
 #include "csvtext.h"
 
-#include <cstddef>
+#include <charconv>
+#include <cmath>
 
 namespace kelvaro::csv {
 
@@ -165,23 +166,70 @@ std::string formatRecord(const std::vector<std::string> &fields)
     return line;
 }
 
+void joinNote(std::vector<std::string> &fields, std::size_t width)
+{
+    if (width == 0 || fields.size() <= width)
+        return;
+    for (std::size_t k = width; k < fields.size(); ++k)
+        fields[width - 1] += "," + fields[k];
+    fields.resize(width);
+}
+
+namespace {
+
+bool allDigits(std::string_view part)
+{
+    for (const char c : part) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
+bool hasDecimalForm(std::string_view text, DecimalForm form)
+{
+    if (text.starts_with('-') || (form == DecimalForm::Loose && text.starts_with('+')))
+        text.remove_prefix(1);
+    const auto point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    if (!allDigits(whole) || !allDigits(fraction))
+        return false;
+    if (form == DecimalForm::Loose)
+        return !whole.empty() || !fraction.empty();
+    return !whole.empty() && (point == std::string_view::npos || !fraction.empty());
+}
+
+} // namespace
+
 bool isDecimalNumber(std::string_view text)
 {
-    if (text.starts_with('-'))
-        text.remove_prefix(1);
-    const auto digits = [](std::string_view part) {
-        if (part.empty())
-            return false;
-        for (const char c : part) {
-            if (c < '0' || c > '9')
-                return false;
-        }
-        return true;
-    };
-    const auto point = text.find('.');
-    if (point == std::string_view::npos)
-        return digits(text);
-    return digits(text.substr(0, point)) && digits(text.substr(point + 1));
+    return hasDecimalForm(text, DecimalForm::Table);
+}
+
+std::optional<double> parseDecimal(std::string_view text, DecimalForm form)
+{
+    if (!hasDecimalForm(text, form))
+        return std::nullopt;
+    if (text.starts_with('+'))
+        text.remove_prefix(1); // from_chars takes no plus sign
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::string formatDecimal(double value, int decimals)
+{
+    char buffer[400]; // DBL_MAX in fixed notation has 309 digits before the point
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (written.ec != std::errc())
+        return {};
+    std::string text(buffer, written.ptr);
+    if (text.starts_with('-') && text.find_first_not_of("-0.") == std::string::npos)
+        text.erase(0, 1);
+    return text;
 }
 
 } // namespace kelvaro::csv
