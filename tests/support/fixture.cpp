@@ -19,17 +19,27 @@ FixtureDir::~FixtureDir()
     QDir::setCurrent(m_previous);
 }
 
+namespace {
+
+// A fixture is thrown away after its test: its statements need not wait for the disk, and its
+// journal stays in memory (neither setting is stored in the file).
+void run(const QString &path, int flags, const QString &sql)
+{
+    SQLite::Database db(path.toStdString(), flags);
+    db.exec("PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY;");
+    db.exec(sql.toStdString());
+}
+
+} // namespace
+
 void FixtureDir::writeDatabase(const QString &sql) const
 {
-    SQLite::Database db(filePath(QStringLiteral("data.sqlite")).toStdString(),
-                        SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-    db.exec(sql.toStdString());
+    run(filePath(QStringLiteral("data.sqlite")), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, sql);
 }
 
 void FixtureDir::execute(const QString &sql) const
 {
-    SQLite::Database db(filePath(QStringLiteral("data.sqlite")).toStdString(), SQLite::OPEN_READWRITE);
-    db.exec(sql.toStdString());
+    run(filePath(QStringLiteral("data.sqlite")), SQLite::OPEN_READWRITE, sql);
 }
 
 void FixtureDir::copyReferenceDatabase(const QString &patchSql) const
