@@ -147,8 +147,13 @@ QString screenReport(Screen screen, const ScreenValues &v, const QString &stamp)
     heading(lines, QStringLiteral("        DICHIARAZIONE DEL VALORE DI TRASMITTANZA TOTALE DI ENERGIA SOLARE"));
     lines << QStringLiteral("Tipo di schermatura:") << tipo;
     lines << QStringLiteral("Esposizione:") << (parallela ? QStringLiteral("non richiesto.") : v.esposizione);
-    lines << QStringLiteral("Opacità:") << v.opacita;
-    lines << QStringLiteral("Colore:") << (parallela ? v.colore : QStringLiteral("non richiesto"));
+    const bool scheda = parallela && v.daScheda;
+    lines << QStringLiteral("Opacità:")
+          << (scheda ? QStringLiteral("τe,B = %1 (scheda tecnica del tessuto)").arg(v.trasmittanza) : v.opacita);
+    lines << QStringLiteral("Colore:")
+          << (scheda ? QStringLiteral("ρe,B = %1 (scheda tecnica del tessuto)").arg(v.riflettanza)
+              : parallela ? v.colore
+                          : QStringLiteral("non richiesto"));
     lines << QStringLiteral("Posizione:") << (parallela ? v.posizione : QStringLiteral("Esterna"));
     lines.blank();
     lines << QStringLiteral("Controllo degli apporti solari \u2013 Trasmittanza totale di energia solare");
@@ -158,8 +163,10 @@ QString screenReport(Screen screen, const ScreenValues &v, const QString &stamp)
     lines.rule();
     lines << v.gtot + QString(parallela ? 11 : 9, QLatin1Char(' ')) + QStringLiteral("| ") + v.vetro;
     lines.rule();
-    lines << (parallela ? QStringLiteral("Metodo di calcolo utilizzato: Metodo semplificato (UNI EN ISO 52022-1)")
-                        : QStringLiteral("Metodo di calcolo utilizzato: Metodo semplificato (UNI EN 14500)"));
+    lines << (scheda      ? QStringLiteral("Metodo di calcolo utilizzato: Metodo semplificato (UNI EN ISO 52022-1), "
+                                           "τe,B e ρe,B dalla scheda tecnica")
+              : parallela ? QStringLiteral("Metodo di calcolo utilizzato: Metodo semplificato (UNI EN ISO 52022-1)")
+                          : QStringLiteral("Metodo di calcolo utilizzato: Metodo semplificato (UNI EN 14500)"));
     for (int i = 0; i < 5; ++i)
         lines.blank();
     footer(lines, stamp, QStringLiteral("Il fabbricante o rivenditore(firma e timbro)"));

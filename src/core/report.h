@@ -76,6 +76,11 @@ struct ScreenValues {
     QString esposizione;
     QString gtot;
     QString vetro;
+    // A parallel screen given by its fabric's data sheet: its τe,B and ρe,B stand where the
+    // opacity and colour categories stand, and the method line names the data sheet.
+    bool daScheda = false;
+    QString trasmittanza; // τe,B, two decimals
+    QString riflettanza;  // ρe,B, two decimals
 };
 
 QString screenReport(Screen screen, const ScreenValues &values, const QString &stamp);

@@ -177,6 +177,36 @@ private slots:
         compareLines(screenReport(Screen(screen), v, stamp), all);
     }
 
+    // A fabric's data sheet: its values where the categories stand, the source in the method line,
+    // still 43 lines.
+    void screen_report_from_a_data_sheet()
+    {
+        ScreenValues v;
+        v.opacita = QStringLiteral("Opaco"); // left over from the other path: not written
+        v.colore = QStringLiteral("bianco");
+        v.posizione = QStringLiteral("Veneziana esterna con alette a 45°");
+        v.gtot = QStringLiteral("0.24");
+        v.vetro = QStringLiteral("Vetro doppio chiaro");
+        v.daScheda = true;
+        v.trasmittanza = QStringLiteral("0.25");
+        v.riflettanza = QStringLiteral("0.45");
+        const QString text = screenReport(Screen::Parallela, v, QStringLiteral("01/07/2025 10:00:00"));
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        QCOMPARE(text.count(QLatin1Char('\n')), 43);
+        QCOMPARE(lines.at(18), QStringLiteral("Opacità:"));
+        QCOMPARE(lines.at(19), QStringLiteral("τe,B = 0.25 (scheda tecnica del tessuto)"));
+        QCOMPARE(lines.at(20), QStringLiteral("Colore:"));
+        QCOMPARE(lines.at(21), QStringLiteral("ρe,B = 0.45 (scheda tecnica del tessuto)"));
+        QCOMPARE(lines.at(23), QStringLiteral("Veneziana esterna con alette a 45°"));
+        QCOMPARE(lines.at(34), QStringLiteral("Metodo di calcolo utilizzato: Metodo semplificato (UNI EN ISO 52022-1), "
+                                              "τe,B e ρe,B dalla scheda tecnica"));
+        QVERIFY(!text.contains(QLatin1String("Opaco")) && !text.contains(QLatin1String("bianco")));
+        // The other screens have no data-sheet path.
+        ScreenValues inclinata = v;
+        inclinata.esposizione = QStringLiteral("SUD");
+        QVERIFY(screenReport(Screen::Inclinata, inclinata, QString()).contains(QLatin1String("\nOpaco\n")));
+    }
+
     void screen_report_text_is_unchanged()
     {
         // Values are written as they are: no trimming, no padding.
