@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -39,8 +40,14 @@ Widget::Widget(QWidget *parent)
     modulo->setObjectName(QStringLiteral("modulo"));
     ui->setupUi(modulo);
     const QSize naturale = modulo->size();
-    // The form fills the area at any height, as it filled the window.
+    // The form fills the area at any height, as it filled the window, with the margins of a
+    // window's layout.
     modulo->setSizePolicy(modulo->sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
+    const QStyle *stile = style();
+    ui->gridLayout->setContentsMargins(stile->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, this),
+                                       stile->pixelMetric(QStyle::PM_LayoutTopMargin, nullptr, this),
+                                       stile->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, this),
+                                       stile->pixelMetric(QStyle::PM_LayoutBottomMargin, nullptr, this));
     auto *area = new QScrollArea(this);
     area->setObjectName(QStringLiteral("scrollArea_modulo"));
     area->setFrameShape(QFrame::NoFrame);
