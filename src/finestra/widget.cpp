@@ -4,7 +4,17 @@
 #include "kelvaro_version.h"
 #include "comuni/windowicon.h"
 
+#include <QFrame>
 #include <QIcon>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -24,7 +34,32 @@ QString eerTooltip()
 Widget::Widget(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::Widget>())
 {
-    ui->setupUi(this);
+    // The form lies in a scroll area that fills the window: at the window's natural size it shows
+    // whole, as it always has; on a smaller screen it scrolls.
+    auto *modulo = new QWidget;
+    modulo->setObjectName(QStringLiteral("modulo"));
+    ui->setupUi(modulo);
+    const QSize naturale = modulo->size();
+    // The form fills the area at any height, as it filled the window, with the margins of a
+    // window's layout.
+    modulo->setSizePolicy(modulo->sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
+    const QStyle *stile = style();
+    ui->gridLayout->setContentsMargins(stile->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, this),
+                                       stile->pixelMetric(QStyle::PM_LayoutTopMargin, nullptr, this),
+                                       stile->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, this),
+                                       stile->pixelMetric(QStyle::PM_LayoutBottomMargin, nullptr, this));
+    auto *area = new QScrollArea(this);
+    area->setObjectName(QStringLiteral("scrollArea_modulo"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setWidgetResizable(true);
+    area->setWidget(modulo);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(QMargins());
+    layout->addWidget(area);
+    setObjectName(QStringLiteral("Widget"));
+    resize(naturale);
+
     setWindowTitle(QStringLiteral(KELVARO_NAME_AND_VERSION));
     if (const QIcon icon = kelvaroWindowIcon(); !icon.isNull())
         setWindowIcon(icon);
@@ -75,6 +110,53 @@ Widget::Widget(QWidget *parent)
     connect(ui->checkBox_aggoriz, &QCheckBox::stateChanged, this, &Widget::gestisci_checkBox_aggoriz);
     connect(ui->checkBox_aggvert, &QCheckBox::stateChanged, this, &Widget::gestisci_checkBox_aggvert);
     connect(ui->checkBox_ostruz, &QCheckBox::stateChanged, this, &Widget::gestisci_checkBox_ostruz);
+
+    // Enter on a focused button presses it, as Space does (the dialogs' buttons do so already).
+    for (QPushButton *button : modulo->findChildren<QPushButton *>())
+        button->setAutoDefault(true);
+}
+
+void Widget::showEvent(QShowEvent *event)
+{
+    // Before the window is mapped, so that it appears at the size it keeps.
+    if (!m_adattataAlloSchermo && !event->spontaneous()) {
+        m_adattataAlloSchermo = true;
+        adattaAlloSchermo();
+    }
+    QWidget::showEvent(event);
+}
+
+void Widget::adattaAlloSchermo()
+{
+    const auto *area = findChild<QScrollArea *>(QStringLiteral("scrollArea_modulo"));
+    // As large as the form needs, as the window always was when its layout held the form.
+    QSize dimensione = size().expandedTo(area->widget()->minimumSizeHint());
+    const QScreen *schermo = screen();
+    if (schermo && !isMaximized() && !isFullScreen()) {
+        // The window manager's title bar and borders are not known before the window is mapped:
+        // leave room for them.
+        const QSize cornice(16, 48);
+        const QRect disponibile = schermo->availableGeometry();
+        const QSize massima = disponibile.size() - cornice;
+        if (dimensione.height() > massima.height()) {
+            dimensione.setHeight(massima.height());
+            // A vertical scroll bar takes its width beside the form.
+            if (area->widget()->minimumSizeHint().height() > massima.height())
+                dimensione.rwidth() += area->verticalScrollBar()->sizeHint().width();
+        }
+        dimensione = dimensione.boundedTo(massima);
+        // A window placed by the program stays whole on the screen; else the window manager
+        // places it.
+        if (testAttribute(Qt::WA_Moved)) {
+            QRect posto(pos(), dimensione + cornice);
+            posto.moveRight(std::min(posto.right(), disponibile.right()));
+            posto.moveBottom(std::min(posto.bottom(), disponibile.bottom()));
+            posto.moveLeft(std::max(posto.left(), disponibile.left()));
+            posto.moveTop(std::max(posto.top(), disponibile.top()));
+            move(posto.topLeft());
+        }
+    }
+    resize(dimensione);
 }
 
 Widget::~Widget()

@@ -27,7 +27,14 @@ public:
     // The reduction of the summer solar heat gain of the last successful CALCOLA, two decimals.
     const QString &riduzioneApportoTermico() const { return SRisparmioAPPTERMKWHTOT; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // The form scrolls inside the window; on a screen too small for the window's natural size the
+    // window is made to fit when it is first shown (widget.cpp).
+    void adattaAlloSchermo();
+
     // Selection lists (widget_liste.cpp)
     void load_provinces();
     void load_tipovetro();
@@ -80,4 +87,5 @@ private:
     DecimalFieldGuard *m_guardSUP = nullptr;
     DecimalFieldGuard *m_guardGTOTMAIN = nullptr;
     DecimalFieldGuard *m_guardANGINCLIN = nullptr;
+    bool m_adattataAlloSchermo = false;
 };

@@ -184,7 +184,7 @@ void Widget::press_pulisci()
     for (QLineEdit *field : {ui->lineEdit_EER, ui->lineEdit_SUP, ui->lineEdit_gtotmain, ui->lineEdit_Risparmio,
                              ui->lineEdit_angolosupinclinata})
         field->clear();
-    ui->lineEdit_gtotmain->setStyleSheet(QStringLiteral("background-color: white;"));
+    ui->lineEdit_gtotmain->setStyleSheet(QStringLiteral("background-color: white; color: black;"));
 
     // Si first, so that selecting No always runs its reset, also when No was already selected.
     ui->radioButton_SIPRESENAAGGOSTR->setChecked(true);

@@ -2,9 +2,10 @@
 #include "finestra/widget.h"
 
 #include "comuni/cartella.h"
+#include "comuni/traduzioni.h"
 
-#include "reportfile.h"
 #include "report.h"
+#include "reportfile.h"
 #include "ui_widget.h"
 
 #include <QFileDialog>
@@ -30,7 +31,8 @@ void Widget::press_salva()
         kelvaro::report::savingReportValues(modulo(), SRisparmioAPPTERMKWHTOT, ui->lineEdit_Risparmio->text());
     if (const auto failure = writeReportFile(path, kelvaro::report::savingReport(values, stamp))) {
         QMessageBox::critical(this, QStringLiteral("Errore di Salvataggio"),
-                              QStringLiteral("Si è verificato un errore durante il salvataggio del file:\n") + *failure);
+                              QStringLiteral("Si è verificato un errore durante il salvataggio del file:\n")
+                                  + traduzioni::erroreDiSistema(*failure));
         return;
     }
     QMessageBox::information(this, QStringLiteral("Salvataggio Completato"),

@@ -1,9 +1,10 @@
 #include "schermi/screenreport.h"
 
 #include "comuni/cartella.h"
+#include "comuni/traduzioni.h"
 
-#include "reportfile.h"
 #include "report.h"
+#include "reportfile.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -43,7 +44,7 @@ void salva_report_schermatura(QWidget *dialog, ScreenReportKind kind, const Scre
 
     if (const auto failure = writeReportFile(path, kelvaro::report::screenReport(kind, values, stamp))) {
         QMessageBox::critical(dialog, QStringLiteral("Errore di Salvataggio"),
-                              QStringLiteral("Impossibile salvare il file:\n") + *failure);
+                              QStringLiteral("Impossibile salvare il file:\n") + traduzioni::erroreDiSistema(*failure));
         return;
     }
     QMessageBox::information(dialog, QStringLiteral("Salvataggio completato"),

@@ -475,7 +475,7 @@ private slots:
         QVERIFY(!ui->checkBox_superficieinclinataang->isChecked());
         QVERIFY(!ui->radioButton_SIPRESENAAGGOSTR->isEnabled());
         QVERIFY(!ui->pushButton_SALVAMAIN->isEnabled());
-        QCOMPARE(ui->lineEdit_gtotmain->styleSheet(), QStringLiteral("background-color: white;"));
+        QCOMPARE(ui->lineEdit_gtotmain->styleSheet(), QStringLiteral("background-color: white; color: black;"));
         verifyElementsDropped(*window);
         QVERIFY(catcher.boxes().isEmpty());
 
@@ -487,7 +487,7 @@ private slots:
         // The white background stays for the life of the window.
         choose(ui->comboBox_tipovetro, QStringLiteral("Vetro singolo chiaro"));
         typeValue(ui->lineEdit_gtotmain, QStringLiteral("0.2"));
-        QCOMPARE(ui->lineEdit_gtotmain->styleSheet(), QStringLiteral("background-color: white;"));
+        QCOMPARE(ui->lineEdit_gtotmain->styleSheet(), QStringLiteral("background-color: white; color: black;"));
     }
 
     // Every change of an input throws the shown saving away; HELP and a mere focus change do not.

@@ -1,15 +1,115 @@
 #include "fixture.h"
 #include "form_support.h"
 #include "modalcatcher.h"
+#include "angoli/infodialog_Aggoriz.h"
+#include "angoli/infodialog_Aggvert.h"
+#include "angoli/infodialog_Ostruzione.h"
 #include "comuni/resources.h"
+#include "schermi/infodialog_Schermincl.h"
+#include "schermi/infodialog_Schermoriz.h"
+#include "schermi/infodialog_Schermvert.h"
 #include "ui_widget.h"
 #include "finestra/widget.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
 #include <QImageReader>
+#include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// The main window or one of its dialogs, by the name of its form, over the small list database.
+struct Finestra {
+    QWidget principale; // the main window's angle field and element box, for the dialogs
+    QLineEdit *campo = new QLineEdit(&principale);
+    QCheckBox *casella = new QCheckBox(&principale);
+    std::unique_ptr<QWidget> finestra;
+
+    explicit Finestra(const QString &nome)
+    {
+        if (nome == QLatin1String("Widget"))
+            finestra = std::make_unique<Widget>();
+        else if (nome == QLatin1String("InfoDialog_Aggoriz"))
+            finestra = std::make_unique<InfoDialog_Aggoriz>(campo, casella);
+        else if (nome == QLatin1String("InfoDialog_Aggvert"))
+            finestra = std::make_unique<InfoDialog_Aggvert>();
+        else if (nome == QLatin1String("InfoDialog_Ostruzione"))
+            finestra = std::make_unique<InfoDialog_Ostruzione>(campo, casella);
+        else if (nome == QLatin1String("InfoDialog_Schermvert"))
+            finestra = std::make_unique<InfoDialog_Schermvert>(*campo);
+        else if (nome == QLatin1String("InfoDialog_Schermincl"))
+            finestra = std::make_unique<InfoDialog_Schermincl>(*campo);
+        else if (nome == QLatin1String("InfoDialog_Schermoriz"))
+            finestra = std::make_unique<InfoDialog_Schermoriz>(*campo);
+        else
+            qFatal("unknown window %s", qPrintable(nome));
+    }
+
+    template <typename T>
+    T *w(const QString &name) const
+    {
+        T *found = finestra->findChild<T *>(name);
+        if (!found)
+            qFatal("missing widget %s", qPrintable(name));
+        return found;
+    }
+};
+
+const QStringList kFinestre = {QStringLiteral("Widget"),
+                               QStringLiteral("InfoDialog_Aggoriz"),
+                               QStringLiteral("InfoDialog_Aggvert"),
+                               QStringLiteral("InfoDialog_Ostruzione"),
+                               QStringLiteral("InfoDialog_Schermvert"),
+                               QStringLiteral("InfoDialog_Schermincl"),
+                               QStringLiteral("InfoDialog_Schermoriz")};
+
+// The relative luminance and contrast ratio of WCAG 2.
+double luminanza(const QColor &c)
+{
+    auto canale = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * canale(c.redF()) + 0.7152 * canale(c.greenF()) + 0.0722 * canale(c.blueF());
+}
+double contrasto(const QColor &a, const QColor &b)
+{
+    const double la = luminanza(a), lb = luminanza(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+// A colour with transparency as it shows over the background.
+QColor sopra(const QColor &colore, const QColor &sfondo)
+{
+    const double a = colore.alphaF();
+    return QColor::fromRgbF(colore.redF() * a + sfondo.redF() * (1 - a),
+                            colore.greenF() * a + sfondo.greenF() * (1 - a),
+                            colore.blueF() * a + sfondo.blueF() * (1 - a));
+}
+
+// A dark desktop palette, as dark themes give it.
+QPalette tavolozzaScura()
+{
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(0x31, 0x36, 0x3b));
+    p.setColor(QPalette::WindowText, QColor(0xef, 0xf0, 0xf1));
+    p.setColor(QPalette::Base, QColor(0x23, 0x26, 0x29));
+    p.setColor(QPalette::AlternateBase, QColor(0x31, 0x36, 0x3b));
+    p.setColor(QPalette::Text, QColor(0xef, 0xf0, 0xf1));
+    p.setColor(QPalette::PlaceholderText, QColor(0xef, 0xf0, 0xf1, 0x80));
+    p.setColor(QPalette::Button, QColor(0x31, 0x36, 0x3b));
+    p.setColor(QPalette::ButtonText, QColor(0xef, 0xf0, 0xf1));
+    p.setColor(QPalette::Highlight, QColor(0x3d, 0xae, 0xe9));
+    p.setColor(QPalette::HighlightedText, QColor(0x23, 0x26, 0x29));
+    return p;
+}
+
+} // namespace
 
 class TestMainWindow final : public QObject {
     Q_OBJECT
@@ -183,6 +283,177 @@ private slots:
         Widget window;
         QVERIFY(window.testAttribute(Qt::WA_SetWindowIcon));
         QVERIFY(!window.windowIcon().isNull());
+    }
+    // On Linux a screen reader takes a list's name from its label: without one it reads the current
+    // entry ("Seleziona") for every list.
+    void lists_are_named_by_their_labels_data()
+    {
+        QTest::addColumn<QString>("finestra");
+        QTest::addColumn<QString>("lista");
+        QTest::addColumn<QString>("etichetta");
+        QTest::newRow("province") << "Widget"
+                                  << "comboBox_Prov"
+                                  << "Inserisci la provincia:";
+        QTest::newRow("glazing") << "Widget"
+                                 << "comboBox_tipovetro"
+                                 << "Inserisci il tipo di vetro:";
+        QTest::newRow("exposure") << "Widget"
+                                  << "comboBox_esposizionesupvetr"
+                                  << "Inserisci l'esposizione della superficie vetrata:";
+        QTest::newRow("fin side") << "InfoDialog_Aggvert"
+                                  << "comboBox_espAggvert"
+                                  << "Esposizione aggetto verticale:";
+        QTest::newRow("parallel opacity") << "InfoDialog_Schermvert"
+                                          << "comboBox_opacschervert"
+                                          << "Opacità della schermatura:";
+        QTest::newRow("parallel colour") << "InfoDialog_Schermvert"
+                                         << "comboBox_coloreschervert"
+                                         << "Colore della schermatura:";
+        QTest::newRow("parallel position") << "InfoDialog_Schermvert"
+                                           << "comboBox_posizioneschervert"
+                                           << "Posizione della schermatura:";
+        QTest::newRow("inclined opacity") << "InfoDialog_Schermincl"
+                                          << "comboBox_opacscherincl"
+                                          << "Opacità della schermatura:";
+        QTest::newRow("horizontal opacity") << "InfoDialog_Schermoriz"
+                                            << "comboBox_opacscheroriz"
+                                            << "Opacità della schermatura:";
+    }
+    void lists_are_named_by_their_labels()
+    {
+        QFETCH(QString, finestra);
+        QFETCH(QString, lista);
+        QFETCH(QString, etichetta);
+        FixtureDir dir;
+        dir.writeDatabase(form_test::listsSql());
+        ModalCatcher catcher;
+        const Finestra f(finestra);
+        QAccessibleInterface *accessibile = QAccessible::queryAccessibleInterface(f.w<QComboBox>(lista));
+        QVERIFY(accessibile);
+        QStringList etichette;
+        for (const auto &[interfaccia, relazione] : accessibile->relations(QAccessible::Label))
+            etichette << interfaccia->text(QAccessible::Name);
+        QCOMPARE(etichette, QStringList{etichetta});
+    }
+
+    void every_picture_has_a_name_data()
+    {
+        QTest::addColumn<QString>("finestra");
+        for (const QString &nome : kFinestre)
+            QTest::newRow(qPrintable(nome)) << nome;
+    }
+    void every_picture_has_a_name()
+    {
+        QFETCH(QString, finestra);
+        FixtureDir dir;
+        dir.writeDatabase(form_test::listsSql());
+        ModalCatcher catcher;
+        const Finestra f(finestra);
+        int immagini = 0;
+        for (const QLabel *label : f.finestra->findChildren<QLabel *>()) {
+            if (label->pixmap().isNull())
+                continue;
+            ++immagini;
+            QVERIFY2(!label->accessibleName().isEmpty(), qPrintable(label->objectName()));
+        }
+        QVERIFY(immagini > 0);
+    }
+
+    // Enter and Return press a focused button in the main window as Space does, and keep doing so
+    // in the dialogs.
+    void enter_presses_the_focused_button_data()
+    {
+        QTest::addColumn<QString>("finestra");
+        QTest::addColumn<QString>("pulsante");
+        QTest::addColumn<int>("tasto");
+        const int invio = Qt::Key_Return, tastierino = Qt::Key_Enter;
+        QTest::newRow("CALCOLA, Return") << "Widget"
+                                         << "pushButton_CALCOLAMAIN" << invio;
+        QTest::newRow("PULISCI, keypad Enter") << "Widget"
+                                               << "pushButton_PULISCIMAIN" << tastierino;
+        QTest::newRow("HELP, Return") << "Widget"
+                                      << "pushButton_HELPMAINAGGETTIOSTR" << invio;
+        QTest::newRow("screen, Return") << "Widget"
+                                        << "pushButton_schermvert" << invio;
+        QTest::newRow("overhang GUIDA, Return") << "InfoDialog_Aggoriz"
+                                                << "pushButton_GuidaAggoriz" << invio;
+        QTest::newRow("parallel PULISCI, keypad Enter") << "InfoDialog_Schermvert"
+                                                        << "pushButton_PULISCIschervert" << tastierino;
+        QTest::newRow("inclined CALCOLA, Return") << "InfoDialog_Schermincl"
+                                                  << "pushButton_CALCOLAGTOTscherincl" << invio;
+    }
+    void enter_presses_the_focused_button()
+    {
+        QFETCH(QString, finestra);
+        QFETCH(QString, pulsante);
+        QFETCH(int, tasto);
+        FixtureDir dir;
+        dir.writeDatabase(form_test::listsSql());
+        ModalCatcher catcher;
+        const Finestra f(finestra);
+        QVERIFY(form_test::showAndActivate(*f.finestra));
+        auto *button = f.w<QPushButton>(pulsante);
+        button->setFocus(Qt::TabFocusReason);
+        QVERIFY(button->hasFocus());
+        QSignalSpy clicks(button, &QPushButton::clicked);
+        const Qt::KeyboardModifiers modifiers = tasto == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        QTest::keyClick(button, Qt::Key(tasto), modifiers);
+        ModalCatcher::drainEvents();
+        QCOMPARE(clicks.count(), 1);
+    }
+
+    // The only button a dialog presses on Enter from a field is the one that last had the focus:
+    // none is made the default.
+    void dialogs_keep_no_default_button()
+    {
+        FixtureDir dir;
+        dir.writeDatabase(form_test::listsSql());
+        ModalCatcher catcher;
+        for (const QString &nome : kFinestre.mid(1)) {
+            const Finestra f(nome);
+            for (const QPushButton *button : f.finestra->findChildren<QPushButton *>())
+                QVERIFY2(!button->isDefault(), qPrintable(nome + QLatin1Char(' ') + button->objectName()));
+        }
+    }
+
+    // After PULISCI the g_tot field is white, on a dark desktop too: its text, its placeholder and
+    // its selection must be readable there.
+    void gtot_is_readable_on_a_dark_palette()
+    {
+        const QPalette before = QApplication::palette();
+        QApplication::setPalette(tavolozzaScura());
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+        FixtureDir dir;
+        dir.writeDatabase(form_test::listsSql());
+        ModalCatcher catcher;
+        Widget window;
+        Ui::Widget *ui = window.form();
+        QVERIFY(form_test::showAndActivate(window));
+        form_test::click(ui->pushButton_PULISCIMAIN);
+        ModalCatcher::drainEvents();
+        QLineEdit *gtot = ui->lineEdit_gtotmain;
+        gtot->setPlaceholderText(QStringLiteral("0.00"));
+        gtot->ensurePolished();
+
+        const QPalette p = gtot->palette();
+        QCOMPARE(p.color(QPalette::Base), QColor(Qt::white));
+        QVERIFY2(contrasto(p.color(QPalette::Text), p.color(QPalette::Base)) >= 4.5,
+                 qPrintable(p.color(QPalette::Text).name()));
+        QVERIFY2(contrasto(sopra(p.color(QPalette::PlaceholderText), p.color(QPalette::Base)), p.color(QPalette::Base))
+                     >= 3,
+                 qPrintable(p.color(QPalette::PlaceholderText).name(QColor::HexArgb)));
+        QVERIFY(contrasto(p.color(QPalette::HighlightedText), p.color(QPalette::Highlight)) >= 3);
+
+        // As drawn: dark glyphs on the white field.
+        gtot->setText(QStringLiteral("0.35"));
+        const QImage image = gtot->grab().toImage();
+        double scuro = 1.0;
+        // Inside the frame, which is dark itself.
+        for (int y = image.height() / 4; y < image.height() * 3 / 4; ++y)
+            for (int x = 4; x < image.width() / 2; ++x)
+                scuro = std::min(scuro, luminanza(image.pixelColor(x, y)));
+        QVERIFY2(scuro < 0.1, qPrintable(QString::number(scuro)));
+        QCOMPARE(image.pixelColor(image.width() - 6, image.height() / 2), QColor(Qt::white));
     }
 };
 

@@ -164,7 +164,7 @@ Screen screenOf(ScreenReportKind kind)
 void pressReport(QWidget *dialog, ScreenReportKind kind)
 {
     const ScreenValues v = screenValues(kind);
-    salva_report_schermatura(dialog, kind, {v.opacita, v.colore, v.posizione, v.esposizione, v.gtot, v.vetro});
+    salva_report_schermatura(dialog, kind, v);
 }
 
 } // namespace

@@ -1,0 +1,144 @@
+// The main window on screens of several sizes and scales: it never reaches past the screen, and
+// CALCOLA, the result and SALVA can always be brought into view.
+#include "comuni/resources.h"
+#include "finestra/widget.h"
+#include "fixture.h"
+#include "modalcatcher.h"
+#include "form_support.h"
+#include "ui_widget.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Offscreen screens side by side, in device pixels; a logical DPI above 96 scales as a desktop set
+// to 150 % or 200 % does.
+const char *kSchermi = R"json({"screens": [
+  {"name": "portatile 1366x768", "x": 0, "y": 0, "width": 1366, "height": 768},
+  {"name": "1080p al 150%", "x": 2000, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 144},
+  {"name": "1080p al 200%", "x": 4000, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 192},
+  {"name": "1440p al 200%", "x": 6000, "y": 0, "width": 2560, "height": 1440, "logicalDpi": 192},
+  {"name": "1440p al 150%", "x": 9000, "y": 0, "width": 2560, "height": 1440, "logicalDpi": 144},
+  {"name": "1080p al 100%", "x": 12000, "y": 0, "width": 1920, "height": 1080}
+]})json";
+
+QScreen *schermo(const QString &nome)
+{
+    for (QScreen *s : QGuiApplication::screens())
+        if (s->name() == nome)
+            return s;
+    return nullptr;
+}
+
+bool inVista(QScrollArea *area, QWidget *w)
+{
+    const QRect dove(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+    return area->viewport()->rect().contains(dove);
+}
+
+// Tab from the current focus until target has it, as a keyboard user would.
+bool tabFino(QWidget *target)
+{
+    for (int i = 0; i < 60 && QApplication::focusWidget() != target; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    return QApplication::focusWidget() == target;
+}
+
+} // namespace
+
+class TestSchermiPiccoli final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void window_fits_and_its_end_can_be_reached_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<bool>("intera"); // room for the window's natural size
+        QTest::newRow("1366x768") << "portatile 1366x768" << false;
+        QTest::newRow("1080p at 150%") << "1080p al 150%" << false;
+        QTest::newRow("1080p at 200%") << "1080p al 200%" << false;
+        QTest::newRow("1440p at 200%") << "1440p al 200%" << false;
+        QTest::newRow("1440p at 150%") << "1440p al 150%" << true;
+        QTest::newRow("1080p at 100%") << "1080p al 100%" << true;
+    }
+    void window_fits_and_its_end_can_be_reached()
+    {
+        QFETCH(QString, nome);
+        QFETCH(bool, intera);
+        QScreen *s = schermo(nome);
+        QVERIFY2(s, qPrintable(nome));
+        FixtureDir dir;
+        dir.writeDatabase(form_test::listsSql());
+        ModalCatcher catcher;
+        Widget window;
+        Ui::Widget *ui = window.form();
+        const QSize naturale = window.size();
+        window.setScreen(s);
+        window.move(s->availableGeometry().topLeft());
+        QVERIFY(form_test::showAndActivate(window));
+        QCOMPARE(window.screen(), s);
+
+        // The whole window, frame included, on the screen.
+        const QRect disponibile = s->availableGeometry();
+        QVERIFY2(disponibile.contains(window.frameGeometry()), qPrintable(QStringLiteral("%1x%2+%3+%4 on %5x%6+%7+%8")
+                                                                              .arg(window.frameGeometry().width())
+                                                                              .arg(window.frameGeometry().height())
+                                                                              .arg(window.frameGeometry().x())
+                                                                              .arg(window.frameGeometry().y())
+                                                                              .arg(disponibile.width())
+                                                                              .arg(disponibile.height())
+                                                                              .arg(disponibile.x())
+                                                                              .arg(disponibile.y())));
+
+        auto *area = window.findChild<QScrollArea *>();
+        QVERIFY(area);
+        if (intera) {
+            // A large screen shows the form whole, at the window's natural height, with no scroll bar.
+            QCOMPARE(window.height(), naturale.height());
+            QVERIFY(!area->verticalScrollBar()->isVisible());
+            QVERIFY(!area->horizontalScrollBar()->isVisible());
+        }
+
+        // CALCOLA by the keyboard.
+        ui->radioButton_NOPRESENAAGGOSTR->setFocus(Qt::TabFocusReason);
+        QVERIFY(tabFino(ui->pushButton_CALCOLAMAIN));
+        QVERIFY(inVista(area, ui->pushButton_CALCOLAMAIN));
+
+        // The result by the scroll bar, SALVA by the keyboard once a result is shown.
+        form_test::showResult(ui);
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        area->horizontalScrollBar()->setValue(0);
+        QVERIFY(inVista(area, ui->lineEdit_Risparmio));
+        QVERIFY(tabFino(ui->pushButton_SALVAMAIN));
+        QVERIFY(inVista(area, ui->pushButton_SALVAMAIN));
+        QVERIFY(catcher.boxes().isEmpty());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // The screens come from a configuration of the offscreen platform, written before the
+    // application starts.
+    QTemporaryDir configurazione;
+    const QString percorso = configurazione.filePath(QStringLiteral("schermi.json"));
+    QFile file(percorso);
+    if (!file.open(QIODevice::WriteOnly) || file.write(kSchermi) < 0)
+        qFatal("cannot write %s", qPrintable(percorso));
+    file.close();
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen:configfile=") + percorso.toLocal8Bit());
+
+    kelvaro_init_resources();
+    QApplication app(argc, argv);
+    TestSchermiPiccoli test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_schermi_piccoli.moc"
