@@ -11,11 +11,11 @@
 namespace kelvaro::db {
 
 struct Identita {
-    QString percorso;     // absolute path
-    qint64 dimensione = 0; // bytes
-    QDateTime modifica;   // last modification, in the zone asked for (local time when unknown)
+    QString percorso;       // absolute path
+    qint64 dimensione = 0;  // bytes
+    QDateTime modifica;     // last modification, in the zone asked for (local time when unknown)
     bool oraLocale = false; // the zone asked for is unknown here: modifica is local time
-    QString sha256;       // 64 lowercase hexadecimal digits of the whole file
+    QString sha256;         // 64 lowercase hexadecimal digits of the whole file
 
     // The first 12 digits of sha256: enough to tell two databases apart at a glance.
     QString sha256Breve() const { return sha256.left(12); }
