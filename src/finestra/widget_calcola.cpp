@@ -93,5 +93,6 @@ void Widget::press_calcola()
 
     SRisparmioAPPTERMKWHTOT = (*result)->reductionText;
     ui->lineEdit_Risparmio->setText((*result)->savingText);
+    m_ultimoCalcolo = std::move(*result).value();
     ui->pushButton_SALVAMAIN->setEnabled(true);
 }

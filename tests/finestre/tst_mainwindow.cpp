@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QImageReader>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -70,6 +71,9 @@ private slots:
             if (!qobject_cast<QLineEdit *>(w) && !qobject_cast<QComboBox *>(w) && !qobject_cast<QAbstractButton *>(w))
                 continue;
             if (w->parentWidget() && qobject_cast<QComboBox *>(w->parentWidget()))
+                continue;
+            // The menu bar's overflow button is Qt's; the menus have tests of their own.
+            if (w->parentWidget() && qobject_cast<QMenuBar *>(w->parentWidget()))
                 continue;
             QVERIFY2(w->isEnabled() == enabled.contains(w), qPrintable(w->objectName()));
         }
