@@ -34,6 +34,9 @@ QFont carattere(const QString &famiglia, QFontDatabase::SystemFont ripiego, doub
     // PDF's text into something else than the report's.
     font.setKerning(false);
     font.setStyleStrategy(QFont::PreferNoShaping);
+    // The font's own advances, not ones rounded to the device's pixels: the columns of a line
+    // fall where the text file puts them at any resolution.
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 
