@@ -1,5 +1,6 @@
 #include "comuni/browser.h"
 
+#include <QFile>
 #include <QUrl>
 
 BrowserRisorse::BrowserRisorse(QWidget *parent) : QTextBrowser(parent)
@@ -11,7 +12,13 @@ BrowserRisorse::BrowserRisorse(QWidget *parent) : QTextBrowser(parent)
 
 bool BrowserRisorse::risorsaInterna(const QUrl &url)
 {
-    return url.scheme() == QLatin1String("qrc") && url.host().isEmpty() && !url.path().contains(QLatin1String(".."));
+    if (url.scheme() != QLatin1String("qrc") || !url.host().isEmpty() || url.path().contains(QLatin1String("..")))
+        return false;
+    const QString path = url.path();
+    for (const char *cartella : {"/Kelvaroguida/", "/Kelvarodati/", "/Kelvaroresource/"})
+        if (path.startsWith(QLatin1String(cartella)))
+            return QFile::exists(QLatin1Char(':') + path);
+    return false;
 }
 
 QVariant BrowserRisorse::loadResource(int type, const QUrl &name)

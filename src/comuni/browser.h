@@ -12,7 +12,8 @@ class BrowserRisorse final : public QTextBrowser {
 public:
     explicit BrowserRisorse(QWidget *parent = nullptr);
 
-    // Whether url names something compiled into the program.
+    // Whether url names a page or picture compiled into the program (the manual, the data
+    // sources, the pictures).
     static bool risorsaInterna(const QUrl &url);
 
     QVariant loadResource(int type, const QUrl &name) override;
