@@ -93,7 +93,7 @@ QWidget *grafico(const Saving &s, QWidget *parent)
     series->append(con);
     series->setLabelsVisible(true);
     series->setLabelsFormat(QStringLiteral("@value"));
-    series->setLabelsPrecision(6);
+    series->setLabelsPrecision(5);
 
     auto *chart = new QChart;
     chart->setTitle(QStringLiteral("Apporto solare estivo della superficie vetrata [kWh]"));
