@@ -102,6 +102,10 @@ private slots:
             QCOMPARE(semplici.value(0), QStringLiteral("ORVIDA-KTRV-BLM-NOX"));
         }
         QCOMPARE(semplici.last(), kPie + QStringLiteral(" Pagina 1 di 1"));
+        // A4, portrait, every page.
+        const QByteArray bytes = readAll(path);
+        QCOMPARE(bytes.count("/MediaBox [0 0 595.000000 842.000000]"), 1);
+        QCOMPARE(bytes.count("/MediaBox"), 1);
         // Every word at its row and column, the empty lines included.
         const auto parole = pdf_testo::parole(path);
         const QString fuoriPosto = pdf_testo::verificaPosizioni(parole, 1, testo, pdf_testo::colonna(parole));
