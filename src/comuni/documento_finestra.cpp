@@ -15,6 +15,15 @@ QString pie_pagina_database()
     return kelvaro::db::rigaIdentita(kelvaro::db::identita(kelvaro::db::kReferencePath));
 }
 
+namespace {
+
+QString piePagina(const DocumentoReport &documento)
+{
+    return documento.piePagina.isEmpty() ? pie_pagina_database() : documento.piePagina;
+}
+
+} // namespace
+
 void esporta_pdf(QWidget *owner, const DocumentoReport &documento)
 {
     QFileDialog dialog(owner, documento.titoloDialogo);
@@ -29,7 +38,7 @@ void esporta_pdf(QWidget *owner, const DocumentoReport &documento)
     const QString path = dialog.selectedFiles().constFirst();
 
     if (const auto failure =
-            kelvaro::documento::scriviPdf(path, documento.reports, pie_pagina_database(), documento.titoloDocumento)) {
+            kelvaro::documento::scriviPdf(path, documento.reports, piePagina(documento), documento.titoloDocumento)) {
         QMessageBox::critical(owner, QStringLiteral("Errore di Salvataggio"),
                               QStringLiteral("Si è verificato un errore durante il salvataggio del file:\n")
                                   + *failure);
@@ -53,7 +62,7 @@ void stampa_documento(QWidget *owner, const DocumentoReport &documento)
 
 bool stampa_su(QWidget *owner, QPrinter &printer, const DocumentoReport &documento)
 {
-    if (const auto failure = kelvaro::documento::dipingi(printer, documento.reports, pie_pagina_database())) {
+    if (const auto failure = kelvaro::documento::dipingi(printer, documento.reports, piePagina(documento))) {
         QMessageBox::critical(owner, QStringLiteral("Errore di Stampa"),
                               QStringLiteral("Non è stato possibile stampare il documento:\n") + *failure);
         return false;

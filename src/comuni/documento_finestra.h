@@ -15,6 +15,9 @@ struct DocumentoReport {
     QString nomeFile;        // the name offered, e.g. "report_Schermatura_N.pdf"
     QString titoloDocumento; // the PDF's title property
     QList<kelvaro::documento::Report> reports;
+    // The footer naming the database the figures were computed on; when empty, the database of
+    // the working directory as it is now.
+    QString piePagina;
 };
 
 // The footer of every document: the identity of data.sqlite in the working directory.

@@ -120,7 +120,7 @@ QWidget *grafico(const Saving &s, QWidget *parent)
 
 } // namespace
 
-DialogoDettagli::DialogoDettagli(const Saving &s, QWidget *parent) : QDialog(parent)
+DialogoDettagli::DialogoDettagli(const Saving &s, const QString &database, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("DialogoDettagli"));
     setWindowTitle(QStringLiteral("Dettagli del calcolo"));
@@ -141,6 +141,11 @@ DialogoDettagli::DialogoDettagli(const Saving &s, QWidget *parent) : QDialog(par
             .arg(s.reductionText, s.savingText));
     dichiarati->setObjectName(QStringLiteral("label_ValoriDichiarati"));
     dichiarati->setWordWrap(true);
+    auto *dati = new QLabel(database);
+    dati->setObjectName(QStringLiteral("label_Database"));
+    dati->setTextFormat(Qt::PlainText);
+    dati->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    dati->setWordWrap(true);
 
     auto *schede = new QTabWidget;
     schede->setObjectName(QStringLiteral("tabWidget_Dettagli"));
@@ -158,6 +163,7 @@ DialogoDettagli::DialogoDettagli(const Saving &s, QWidget *parent) : QDialog(par
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(schede, 1);
     layout->addWidget(dichiarati);
+    layout->addWidget(dati);
     layout->addWidget(pulsanti);
     resize(980, 720);
 }

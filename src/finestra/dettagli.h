@@ -11,5 +11,6 @@ class DialogoDettagli final : public QDialog {
     Q_OBJECT
 
 public:
-    DialogoDettagli(const kelvaro::calcolo::Saving &saving, QWidget *parent = nullptr);
+    // database names the file the calculation read (path and short SHA-256).
+    DialogoDettagli(const kelvaro::calcolo::Saving &saving, const QString &database, QWidget *parent = nullptr);
 };

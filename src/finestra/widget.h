@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 
-class QAction;
 class FinestraGuida;
 
 namespace Ui {
@@ -35,6 +34,8 @@ public:
     // Every term of the calculation shown now: set by a successful CALCOLA, forgotten as soon as
     // SALVA is disabled (the result no longer stands).
     const std::optional<kelvaro::calcolo::Saving> &ultimoCalcolo() const { return m_ultimoCalcolo; }
+    // The database that calculation read, as the footer of its documents names it.
+    const QString &databaseCalcolo() const { return m_databaseCalcolo; }
     // The saving report as SALVA writes it, with that time stamp.
     QString testoReport(const QString &stamp) const;
     // The heading the saving report's PDF and print carry (building, client, technician, surface);
@@ -102,6 +103,7 @@ private:
     std::unique_ptr<Ui::Widget> ui;
     QString SRisparmioAPPTERMKWHTOT;
     std::optional<kelvaro::calcolo::Saving> m_ultimoCalcolo;
+    QString m_databaseCalcolo;
     std::optional<kelvaro::documento::Intestazione> m_intestazione;
     QPointer<FinestraGuida> m_guida;
     // Children of their fields.

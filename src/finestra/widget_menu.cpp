@@ -59,8 +59,10 @@ void Widget::setup_menu()
         dettagli->setEnabled(abilitato);
         pdf->setEnabled(abilitato);
         stampa->setEnabled(abilitato);
-        if (!abilitato)
+        if (!abilitato) {
             m_ultimoCalcolo.reset();
+            m_databaseCalcolo.clear();
+        }
     });
 }
 
@@ -68,7 +70,7 @@ void Widget::mostra_dettagli()
 {
     if (!m_ultimoCalcolo)
         return;
-    DialogoDettagli dialog(*m_ultimoCalcolo, this);
+    DialogoDettagli dialog(*m_ultimoCalcolo, m_databaseCalcolo, this);
     dialog.exec();
 }
 

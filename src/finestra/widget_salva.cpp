@@ -20,24 +20,28 @@ QString Widget::testoReport(const QString &stamp) const
 namespace {
 
 DocumentoReport documentoRisparmio(const QString &testo,
-                                   const std::optional<kelvaro::documento::Intestazione> &intestazione)
+                                   const std::optional<kelvaro::documento::Intestazione> &intestazione,
+                                   const QString &database)
 {
     return {QStringLiteral("Esporta PDF"),
             QStringLiteral("report_Schermatura_N.pdf"),
             QStringLiteral("Risparmio di energia primaria della schermatura solare"),
-            {{testo, intestazione}}};
+            {{testo, intestazione}},
+            database};
 }
 
 } // namespace
 
 void Widget::esporta_pdf_risparmio()
 {
-    esporta_pdf(this, documentoRisparmio(testoReport(kelvaro::report::takeTimeStamp()), m_intestazione));
+    esporta_pdf(this,
+                documentoRisparmio(testoReport(kelvaro::report::takeTimeStamp()), m_intestazione, m_databaseCalcolo));
 }
 
 void Widget::stampa_risparmio()
 {
-    stampa_documento(this, documentoRisparmio(testoReport(kelvaro::report::takeTimeStamp()), m_intestazione));
+    stampa_documento(
+        this, documentoRisparmio(testoReport(kelvaro::report::takeTimeStamp()), m_intestazione, m_databaseCalcolo));
 }
 
 void Widget::press_salva()

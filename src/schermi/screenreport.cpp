@@ -42,7 +42,8 @@ DocumentoReport documento(ScreenReportKind kind, const ScreenReportValues &value
     return {variant.pdfCaption,
             variant.pdfName,
             QStringLiteral("Dichiarazione del gtot della schermatura"),
-            {{kelvaro::report::screenReport(kind, values, stamp), std::nullopt}}};
+            {{kelvaro::report::screenReport(kind, values, stamp), std::nullopt}},
+            QString()};
 }
 
 } // namespace

@@ -279,7 +279,8 @@ private slots:
         const DocumentoReport documento{QString(),
                                         QString(),
                                         QStringLiteral("Prova"),
-                                        {{testoRisparmio(), kAurora}, {testoSchermo(Screen::Parallela), std::nullopt}}};
+                                        {{testoRisparmio(), kAurora}, {testoSchermo(Screen::Parallela), std::nullopt}},
+                                        QString()};
         QVERIFY(stampa_su(&owner, printer, documento));
         QVERIFY(catcher.boxes().isEmpty());
 

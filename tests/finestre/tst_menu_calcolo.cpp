@@ -232,9 +232,11 @@ QString documents()
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
-QString pieAtteso(const FixtureDir &dir)
+// The footer naming the fixture's database, with these bytes (by default, its bytes now).
+QString pieAtteso(const FixtureDir &dir, const std::optional<QByteArray> &bytes = std::nullopt)
 {
-    const QByteArray hash = QCryptographicHash::hash(dir.databaseBytes(), QCryptographicHash::Sha256).toHex();
+    const QByteArray hash =
+        QCryptographicHash::hash(bytes.value_or(dir.databaseBytes()), QCryptographicHash::Sha256).toHex();
     return QStringLiteral("Database: %1, SHA-256 %2")
         .arg(QFileInfo(dir.filePath(QStringLiteral("data.sqlite"))).absoluteFilePath(),
              QString::fromLatin1(hash.left(12)));
@@ -491,6 +493,7 @@ private slots:
         QCOMPARE(visto.generali.value(QStringLiteral("tabella_fw")), atteso.fwTable.name);
         QCOMPARE(visto.generali.value(QStringLiteral("latitudine")),
                  QString::number(atteso.latitude, 'f', 1) + QStringLiteral("°"));
+        QCOMPARE(visto.generali.value(QStringLiteral("Database")), pieAtteso(c.dir));
     }
 
     void chart_of_the_monthly_gains()
@@ -542,6 +545,32 @@ private slots:
         const QStringList semplici = pdf_testo::righeSemplici(pdf).value(0);
         QCOMPARE(semplici.first(), QStringLiteral("ORVIDA-KTRV-BLM-NOX")); // no project, no heading
         QCOMPARE(semplici.last(), pieAtteso(c.dir) + QStringLiteral(" Pagina 1 di 1"));
+    }
+
+    // The footer names the database CALCOLA read, even when the file has been rebuilt since.
+    void documents_name_the_database_the_figure_came_from()
+    {
+        Calcolato c;
+        const QByteArray letto = c.dir.databaseBytes();
+        c.dir.execute(QStringLiteral("CREATE TABLE Ricostruita (x); INSERT INTO Ricostruita VALUES (1);"));
+        QVERIFY(c.dir.databaseBytes() != letto);
+        QVERIFY(c.window->form()->pushButton_SALVAMAIN->isEnabled());
+
+        QTemporaryDir out;
+        ModalCatcher catcher;
+        catcher.answerFileDialog(out.filePath(QStringLiteral("prima.pdf")));
+        azione(*c.window, "action_EsportaPdf")->trigger();
+        QCOMPARE(pdf_testo::righeSemplici(out.filePath(QStringLiteral("prima.pdf"))).value(0).last(),
+                 pieAtteso(c.dir, letto) + QStringLiteral(" Pagina 1 di 1"));
+        QCOMPARE(apriDettagli(*c.window).generali.value(QStringLiteral("Database")), pieAtteso(c.dir, letto));
+
+        // A new CALCOLA reads the rebuilt file, and its documents say so.
+        QTest::mouseClick(c.window->form()->pushButton_CALCOLAMAIN, Qt::LeftButton);
+        ModalCatcher::drainEvents();
+        catcher.answerFileDialog(out.filePath(QStringLiteral("dopo.pdf")));
+        azione(*c.window, "action_EsportaPdf")->trigger();
+        QCOMPARE(pdf_testo::righeSemplici(out.filePath(QStringLiteral("dopo.pdf"))).value(0).last(),
+                 pieAtteso(c.dir) + QStringLiteral(" Pagina 1 di 1"));
     }
 
     void esporta_pdf_carries_the_heading_given()
