@@ -84,7 +84,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt loads the platform plugin and its Italian translations at run time, and the time stamps of the
-# reports need the zone data.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, tzdata")
+# Qt loads the platform plugin and its Italian translations at run time, the time stamps of the
+# reports need the zone data, and the declarations' PDF is set in DejaVu Sans Mono.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, tzdata, fonts-dejavu-core")
 include(CPack)

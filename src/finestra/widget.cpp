@@ -114,6 +114,8 @@ Widget::Widget(QWidget *parent)
     // Enter on a focused button presses it, as Space does (the dialogs' buttons do so already).
     for (QPushButton *button : modulo->findChildren<QPushButton *>())
         button->setAutoDefault(true);
+
+    setup_menu();
 }
 
 void Widget::showEvent(QShowEvent *event)

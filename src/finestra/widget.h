@@ -2,11 +2,16 @@
 
 #include "calcolo.h"
 #include "comuni/decimalfieldguard.h"
+#include "documento.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
+
+class FinestraGuida;
 
 namespace Ui {
 class Widget;
@@ -26,6 +31,19 @@ public:
     kelvaro::calcolo::Form modulo() const;
     // The reduction of the summer solar heat gain of the last successful CALCOLA, two decimals.
     const QString &riduzioneApportoTermico() const { return SRisparmioAPPTERMKWHTOT; }
+    // Every term of the calculation shown now: set by a successful CALCOLA, forgotten as soon as
+    // SALVA is disabled (the result no longer stands).
+    const std::optional<kelvaro::calcolo::Saving> &ultimoCalcolo() const { return m_ultimoCalcolo; }
+    // The database that calculation read, as the footer of its documents names it.
+    const QString &databaseCalcolo() const { return m_databaseCalcolo; }
+    // The saving report as SALVA writes it, with that time stamp.
+    QString testoReport(const QString &stamp) const;
+    // The heading the saving report's PDF and print carry (building, client, technician, surface);
+    // none by default.
+    void impostaIntestazione(const std::optional<kelvaro::documento::Intestazione> &intestazione)
+    {
+        m_intestazione = intestazione;
+    }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -79,9 +97,22 @@ private:
 
     // Saving report (widget_salva.cpp)
     void press_salva();
+    void esporta_pdf_risparmio();
+    void stampa_risparmio();
+
+    // Menu bar: details of the calculation, the report as a document, manual and about box
+    // (widget_menu.cpp)
+    void setup_menu();
+    void mostra_dettagli();
+    void apri_guida();
+    void mostra_informazioni();
 
     std::unique_ptr<Ui::Widget> ui;
     QString SRisparmioAPPTERMKWHTOT;
+    std::optional<kelvaro::calcolo::Saving> m_ultimoCalcolo;
+    QString m_databaseCalcolo;
+    std::optional<kelvaro::documento::Intestazione> m_intestazione;
+    QPointer<FinestraGuida> m_guida;
     // Children of their fields.
     DecimalFieldGuard *m_guardEER = nullptr;
     DecimalFieldGuard *m_guardSUP = nullptr;

@@ -3,6 +3,7 @@
 
 #include "calcolo.h"
 #include "comuni/database_connection.h"
+#include "identita.h"
 #include "ui_widget.h"
 
 #include <QMessageBox>
@@ -93,5 +94,9 @@ void Widget::press_calcola()
 
     SRisparmioAPPTERMKWHTOT = (*result)->reductionText;
     ui->lineEdit_Risparmio->setText((*result)->savingText);
+    m_ultimoCalcolo = std::move(*result).value();
+    // Named now, so that a database rebuilt before the report is printed is not taken for the one
+    // the figure came from.
+    m_databaseCalcolo = kelvaro::db::rigaIdentita(kelvaro::db::identita(kelvaro::db::kReferencePath));
     ui->pushButton_SALVAMAIN->setEnabled(true);
 }

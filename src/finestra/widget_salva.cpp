@@ -3,6 +3,7 @@
 
 #include "comuni/cartella.h"
 #include "comuni/traduzioni.h"
+#include "comuni/documento_finestra.h"
 
 #include "report.h"
 #include "reportfile.h"
@@ -10,6 +11,39 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+
+QString Widget::testoReport(const QString &stamp) const
+{
+    return kelvaro::report::savingReport(
+        kelvaro::report::savingReportValues(modulo(), SRisparmioAPPTERMKWHTOT, ui->lineEdit_Risparmio->text()), stamp);
+}
+
+namespace {
+
+DocumentoReport documentoRisparmio(const QString &testo,
+                                   const std::optional<kelvaro::documento::Intestazione> &intestazione,
+                                   const QString &database)
+{
+    return {QStringLiteral("Esporta PDF"),
+            QStringLiteral("report_Schermatura_N.pdf"),
+            QStringLiteral("Risparmio di energia primaria della schermatura solare"),
+            {{testo, intestazione}},
+            database};
+}
+
+} // namespace
+
+void Widget::esporta_pdf_risparmio()
+{
+    esporta_pdf(this,
+                documentoRisparmio(testoReport(kelvaro::report::takeTimeStamp()), m_intestazione, m_databaseCalcolo));
+}
+
+void Widget::stampa_risparmio()
+{
+    stampa_documento(
+        this, documentoRisparmio(testoReport(kelvaro::report::takeTimeStamp()), m_intestazione, m_databaseCalcolo));
+}
 
 void Widget::press_salva()
 {
@@ -27,9 +61,7 @@ void Widget::press_salva()
         return;
     const QString path = dialog.selectedFiles().constFirst();
 
-    const auto values =
-        kelvaro::report::savingReportValues(modulo(), SRisparmioAPPTERMKWHTOT, ui->lineEdit_Risparmio->text());
-    if (const auto failure = writeReportFile(path, kelvaro::report::savingReport(values, stamp))) {
+    if (const auto failure = writeReportFile(path, testoReport(stamp))) {
         QMessageBox::critical(this, QStringLiteral("Errore di Salvataggio"),
                               QStringLiteral("Si è verificato un errore durante il salvataggio del file:\n")
                                   + traduzioni::erroreDiSistema(*failure));

@@ -8,7 +8,8 @@ InfoDialog_Schermincl::InfoDialog_Schermincl(QLineEdit &target, QWidget *parent)
     ui->setupUi(this);
     prepara({ui->lineEdit_tipovetroschermincl, ui->lineEdit_esposizioneschermincl, ui->comboBox_opacscherincl,
              ui->lineEdit_gtotschermincl, ui->pushButton_CALCOLAGTOTscherincl, ui->pushButton_PULISCIschrincl,
-             ui->pushButton_REPORTscherincl, ui->pushButton_SALVAESCIscherincl},
+             ui->pushButton_REPORTscherincl, ui->pushButton_PDFscherincl, ui->pushButton_STAMPAscherincl,
+             ui->pushButton_SALVAESCIscherincl},
             QStringLiteral("Schermatura obliqua"));
 }
 

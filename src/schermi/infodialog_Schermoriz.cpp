@@ -8,7 +8,8 @@ InfoDialog_Schermoriz::InfoDialog_Schermoriz(QLineEdit &target, QWidget *parent)
     ui->setupUi(this);
     prepara({ui->lineEdit_tipodivetroschermoriz, ui->lineEdit_esposizioneschermoriz, ui->comboBox_opacscheroriz,
              ui->lineEdit_gtotschermoriz, ui->pushButton_CALCOLAGTOTscheroriz, ui->pushButton_PULISCIscheroriz,
-             ui->pushButton_REPORTscheroriz, ui->pushButton_SALVAESCIscheroriz},
+             ui->pushButton_REPORTscheroriz, ui->pushButton_PDFscheroriz, ui->pushButton_STAMPAscheroriz,
+             ui->pushButton_SALVAESCIscheroriz},
             QStringLiteral("Schermatura orizzontale"));
 }
 

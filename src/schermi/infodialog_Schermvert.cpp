@@ -1,12 +1,13 @@
 #include "schermi/infodialog_Schermvert.h"
 
+#include "comuni/abilitazione.h"
 #include "comuni/database_connection.h"
+#include "comuni/selectionlist.h"
+#include "comuni/windowicon.h"
 #include "schermature.h"
 #include "schermi/salvaesci.h"
 #include "schermi/screenreport.h"
-#include "comuni/selectionlist.h"
 #include "ui_infodialog_Schermvert.h"
-#include "comuni/windowicon.h"
 
 #include <QMessageBox>
 
@@ -35,6 +36,14 @@ InfoDialog_Schermvert::InfoDialog_Schermvert(QLineEdit &target, QWidget *parent)
     connect(ui->pushButton_CALCOLAGTOTschervert, &QPushButton::clicked, this, &InfoDialog_Schermvert::BottoneCALCOLA);
     connect(ui->pushButton_SALVAESCIschervert, &QPushButton::clicked, this, &InfoDialog_Schermvert::BottoneESCI);
     connect(ui->pushButton_REPORTschervert, &QPushButton::clicked, this, &InfoDialog_Schermvert::BottoneREPORT);
+    connect(ui->pushButton_PDFschervert, &QPushButton::clicked, this, &InfoDialog_Schermvert::BottonePDF);
+    connect(ui->pushButton_STAMPAschervert, &QPushButton::clicked, this, &InfoDialog_Schermvert::BottoneSTAMPA);
+    // The declaration can be exported or printed exactly when it can be saved.
+    segui_abilitazione(ui->pushButton_REPORTschervert,
+                       [pdf = ui->pushButton_PDFschervert, stampa = ui->pushButton_STAMPAschervert](bool abilitato) {
+                           pdf->setEnabled(abilitato);
+                           stampa->setEnabled(abilitato);
+                       });
 }
 
 InfoDialog_Schermvert::~InfoDialog_Schermvert() = default;
@@ -146,7 +155,7 @@ void InfoDialog_Schermvert::BottoneESCI()
     salva_ed_esci(*this, ui->lineEdit_gtotschermvert->text(), target_line_edit_principale);
 }
 
-void InfoDialog_Schermvert::BottoneREPORT()
+ScreenReportValues InfoDialog_Schermvert::valori_report() const
 {
     ScreenReportValues values;
     values.opacita = ui->comboBox_opacschervert->currentText();
@@ -154,5 +163,20 @@ void InfoDialog_Schermvert::BottoneREPORT()
     values.posizione = ui->comboBox_posizioneschervert->currentText();
     values.gtot = ui->lineEdit_gtotschermvert->text();
     values.vetro = ui->lineEdit_tipodivetroschermvert->text();
-    salva_report_schermatura(this, ScreenReportKind::Parallela, values);
+    return values;
+}
+
+void InfoDialog_Schermvert::BottoneREPORT()
+{
+    salva_report_schermatura(this, ScreenReportKind::Parallela, valori_report());
+}
+
+void InfoDialog_Schermvert::BottonePDF()
+{
+    esporta_pdf_schermatura(this, ScreenReportKind::Parallela, valori_report());
+}
+
+void InfoDialog_Schermvert::BottoneSTAMPA()
+{
+    stampa_schermatura(this, ScreenReportKind::Parallela, valori_report());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "schermi/screenreport.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -36,6 +38,9 @@ private:
     void BottoneCALCOLA();
     void BottoneESCI();
     void BottoneREPORT();
+    void BottonePDF();
+    void BottoneSTAMPA();
+    ScreenReportValues valori_report() const;
 
     void invalida_risultato();
 

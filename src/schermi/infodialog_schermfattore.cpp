@@ -2,10 +2,11 @@
 
 #include "schermi/salvaesci.h"
 
-#include "schermature.h"
-#include "schermi/schermature_vetro.h"
+#include "comuni/abilitazione.h"
 #include "comuni/selectionlist.h"
 #include "comuni/windowicon.h"
+#include "schermature.h"
+#include "schermi/schermature_vetro.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -29,11 +30,19 @@ void InfoDialog_SchermFattore::prepara(const Widgets &widgets, const QString &ti
     // Filled before the reactions are connected, so the preselection invalidates nothing.
     load_opacitas();
 
-    connect(m_widgets.opacita, &QComboBox::currentIndexChanged, this, &InfoDialog_SchermFattore::on_combobox_selectOPAC);
+    connect(m_widgets.opacita, &QComboBox::currentIndexChanged, this,
+            &InfoDialog_SchermFattore::on_combobox_selectOPAC);
     connect(m_widgets.pulisci, &QPushButton::clicked, this, &InfoDialog_SchermFattore::BottonePULISCI);
     connect(m_widgets.esci, &QPushButton::clicked, this, &InfoDialog_SchermFattore::BottoneESCI);
     connect(m_widgets.calcola, &QPushButton::clicked, this, &InfoDialog_SchermFattore::BottoneCALCOLA);
     connect(m_widgets.report, &QPushButton::clicked, this, &InfoDialog_SchermFattore::BottoneREPORT);
+    connect(m_widgets.pdf, &QPushButton::clicked, this, &InfoDialog_SchermFattore::BottonePDF);
+    connect(m_widgets.stampa, &QPushButton::clicked, this, &InfoDialog_SchermFattore::BottoneSTAMPA);
+    // The declaration can be exported or printed exactly when it can be saved.
+    segui_abilitazione(m_widgets.report, [pdf = m_widgets.pdf, stampa = m_widgets.stampa](bool abilitato) {
+        pdf->setEnabled(abilitato);
+        stampa->setEnabled(abilitato);
+    });
 }
 
 void InfoDialog_SchermFattore::imposta_vetro_esposizione(const QString &tipoVetro, const QString &esposizione)
@@ -98,12 +107,27 @@ void InfoDialog_SchermFattore::BottoneESCI()
     salva_ed_esci(*this, m_widgets.risultato->text(), target_line_edit_principale);
 }
 
-void InfoDialog_SchermFattore::BottoneREPORT()
+ScreenReportValues InfoDialog_SchermFattore::valori_report() const
 {
     ScreenReportValues values;
     values.opacita = m_widgets.opacita->currentText();
     values.esposizione = m_widgets.esposizione->text();
     values.gtot = m_widgets.risultato->text();
     values.vetro = m_widgets.vetro->text();
-    salva_report_schermatura(this, tipo(), values);
+    return values;
+}
+
+void InfoDialog_SchermFattore::BottoneREPORT()
+{
+    salva_report_schermatura(this, tipo(), valori_report());
+}
+
+void InfoDialog_SchermFattore::BottonePDF()
+{
+    esporta_pdf_schermatura(this, tipo(), valori_report());
+}
+
+void InfoDialog_SchermFattore::BottoneSTAMPA()
+{
+    stampa_schermatura(this, tipo(), valori_report());
 }

@@ -25,6 +25,8 @@ public:
         QPushButton *calcola = nullptr;
         QPushButton *pulisci = nullptr;
         QPushButton *report = nullptr;
+        QPushButton *pdf = nullptr;    // enabled with report
+        QPushButton *stampa = nullptr; // enabled with report
         QPushButton *esci = nullptr;
     };
 
@@ -50,6 +52,9 @@ private:
     void BottoneCALCOLA();
     void BottoneESCI();
     void BottoneREPORT();
+    void BottonePDF();
+    void BottoneSTAMPA();
+    ScreenReportValues valori_report() const;
 
     Widgets m_widgets;
     QLineEdit &target_line_edit_principale;

@@ -2,6 +2,7 @@
 
 #include "comuni/cartella.h"
 #include "comuni/traduzioni.h"
+#include "comuni/documento_finestra.h"
 
 #include "report.h"
 #include "reportfile.h"
@@ -13,23 +14,50 @@ namespace {
 
 struct Variant {
     QString caption;
-    QString fileName;
+    QString fileName; // of the text report, with a leading '/'
+    QString pdfCaption;
+    QString pdfName;
 };
 
 Variant variantOf(ScreenReportKind kind)
 {
     switch (kind) {
     case ScreenReportKind::Inclinata:
-        return {QStringLiteral("Salva Report Obliquo"), QStringLiteral("/Report_Schermatura_Obliqua.txt")};
+        return {QStringLiteral("Salva Report Obliquo"), QStringLiteral("/Report_Schermatura_Obliqua.txt"),
+                QStringLiteral("Esporta PDF Obliquo"), QStringLiteral("Report_Schermatura_Obliqua.pdf")};
     case ScreenReportKind::Orizzontale:
-        return {QStringLiteral("Salva Report Orizzontale"), QStringLiteral("/Report_Schermatura_Orizzontale.txt")};
+        return {QStringLiteral("Salva Report Orizzontale"), QStringLiteral("/Report_Schermatura_Orizzontale.txt"),
+                QStringLiteral("Esporta PDF Orizzontale"), QStringLiteral("Report_Schermatura_Orizzontale.pdf")};
     case ScreenReportKind::Parallela:
         break;
     }
-    return {QStringLiteral("Salva Report"), QStringLiteral("/Report_Schermatura_Verticale.txt")};
+    return {QStringLiteral("Salva Report"), QStringLiteral("/Report_Schermatura_Verticale.txt"),
+            QStringLiteral("Esporta PDF"), QStringLiteral("Report_Schermatura_Verticale.pdf")};
+}
+
+// The declaration as a document, stamped now.
+DocumentoReport documento(ScreenReportKind kind, const ScreenReportValues &values)
+{
+    const QString stamp = kelvaro::report::takeTimeStamp();
+    const Variant variant = variantOf(kind);
+    return {variant.pdfCaption,
+            variant.pdfName,
+            QStringLiteral("Dichiarazione del gtot della schermatura"),
+            {{kelvaro::report::screenReport(kind, values, stamp), std::nullopt}},
+            QString()};
 }
 
 } // namespace
+
+void esporta_pdf_schermatura(QWidget *dialog, ScreenReportKind kind, const ScreenReportValues &values)
+{
+    esporta_pdf(dialog, documento(kind, values));
+}
+
+void stampa_schermatura(QWidget *dialog, ScreenReportKind kind, const ScreenReportValues &values)
+{
+    stampa_documento(dialog, documento(kind, values));
+}
 
 void salva_report_schermatura(QWidget *dialog, ScreenReportKind kind, const ScreenReportValues &values)
 {

@@ -13,3 +13,7 @@ using ScreenReportValues = kelvaro::report::ScreenValues;
 // REPORT of a screen dialog: takes the time stamp, asks for the file, writes the declaration and
 // confirms; every failure is shown in a box parented to dialog.
 void salva_report_schermatura(QWidget *dialog, ScreenReportKind kind, const ScreenReportValues &values);
+
+// The same declaration as a PDF file, and printed: the time stamp is the moment of pressing.
+void esporta_pdf_schermatura(QWidget *dialog, ScreenReportKind kind, const ScreenReportValues &values);
+void stampa_schermatura(QWidget *dialog, ScreenReportKind kind, const ScreenReportValues &values);

@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -154,6 +155,9 @@ private slots:
             if (!qobject_cast<QLineEdit *>(w) && !qobject_cast<QComboBox *>(w) && !qobject_cast<QAbstractButton *>(w))
                 continue;
             if (w->parentWidget() && qobject_cast<QComboBox *>(w->parentWidget()))
+                continue;
+            // The menu bar's overflow button is Qt's; the menus have tests of their own.
+            if (w->parentWidget() && qobject_cast<QMenuBar *>(w->parentWidget()))
                 continue;
             QVERIFY2(w->isEnabled() == enabled.contains(w), qPrintable(w->objectName()));
         }
