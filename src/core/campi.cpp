@@ -60,6 +60,20 @@ const CampoDecimale &catetoAdiacente()
     return campo;
 }
 
+const CampoDecimale &trasmittanzaSchermo()
+{
+    static const CampoDecimale campo{QStringLiteral("TAUE"), {0.0, true, 1.0, true},
+                                     QStringLiteral("Il valore deve essere compreso tra 0 e 1"), kTitolo, true};
+    return campo;
+}
+
+const CampoDecimale &riflettanzaSchermo()
+{
+    static const CampoDecimale campo{QStringLiteral("RHOE"), {0.0, true, 1.0, true},
+                                     QStringLiteral("Il valore deve essere compreso tra 0 e 1"), kTitolo, true};
+    return campo;
+}
+
 QString descrizioneIntervallo(const DecimalRange &intervallo)
 {
     const QString basso = QString::number(intervallo.low);

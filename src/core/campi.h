@@ -30,6 +30,10 @@ const CampoDecimale &inclinazione();
 const CampoDecimale &catetoOpposto();
 const CampoDecimale &catetoAdiacente();
 
+// The solar transmittance and reflectance of a screen's fabric, from its data sheet.
+const CampoDecimale &trasmittanzaSchermo();
+const CampoDecimale &riflettanzaSchermo();
+
 // A monthly shading factor given directly to the batch calculator.
 inline constexpr DecimalRange kFattoreOmbreggiatura{0.0, true, 1.0, true};
 

@@ -2,8 +2,10 @@
 
 #include "comuni/abilitazione.h"
 #include "comuni/database_connection.h"
+#include "comuni/decimalfieldguard.h"
 #include "comuni/selectionlist.h"
 #include "comuni/windowicon.h"
+#include "numbers.h"
 #include "schermature.h"
 #include "schermi/salvaesci.h"
 #include "schermi/screenreport.h"
@@ -12,6 +14,18 @@
 #include <QMessageBox>
 
 namespace sch = kelvaro::schermature;
+
+namespace {
+
+void mostraErroreStima(QWidget *dialog, const kelvaro::Error &errore)
+{
+    if (errore.kind == kelvaro::ErrorKind::DivisionByZero || errore.kind == kelvaro::ErrorKind::NotFinite)
+        QMessageBox::critical(dialog, QStringLiteral("Errore di Calcolo"), errore.detail);
+    else
+        QMessageBox::warning(dialog, QStringLiteral("Attenzione"), errore.detail);
+}
+
+} // namespace
 
 InfoDialog_Schermvert::InfoDialog_Schermvert(QLineEdit &target, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::InfoDialog_Schermvert>()), target_line_edit_principale(target)
@@ -32,6 +46,11 @@ InfoDialog_Schermvert::InfoDialog_Schermvert(QLineEdit &target, QWidget *parent)
             &InfoDialog_Schermvert::on_combobox_selectCOLORE);
     connect(ui->comboBox_posizioneschervert, &QComboBox::currentIndexChanged, this,
             &InfoDialog_Schermvert::on_combobox_selectPOSIZ);
+    // The fabric's own values: each a guarded field; a change throws the result away.
+    for (auto *guard : {new DecimalFieldGuard(ui->lineEdit_tauschervert, kelvaro::campi::trasmittanzaSchermo()),
+                        new DecimalFieldGuard(ui->lineEdit_roschervert, kelvaro::campi::riflettanzaSchermo())})
+        guard->setTextChangeEffects([this] { invalida_risultato(); });
+    connect(ui->radioButton_schedaschervert, &QRadioButton::toggled, this, &InfoDialog_Schermvert::aggiorna_fonte);
     connect(ui->pushButton_PULISCIschervert, &QPushButton::clicked, this, &InfoDialog_Schermvert::BottonePULISCI);
     connect(ui->pushButton_CALCOLAGTOTschervert, &QPushButton::clicked, this, &InfoDialog_Schermvert::BottoneCALCOLA);
     connect(ui->pushButton_SALVAESCIschervert, &QPushButton::clicked, this, &InfoDialog_Schermvert::BottoneESCI);
@@ -46,7 +65,39 @@ InfoDialog_Schermvert::InfoDialog_Schermvert(QLineEdit &target, QWidget *parent)
                        });
 }
 
-InfoDialog_Schermvert::~InfoDialog_Schermvert() = default;
+InfoDialog_Schermvert::~InfoDialog_Schermvert()
+{
+    DecimalFieldGuard::releaseAll(this);
+}
+
+// The categories or the data sheet: only the inputs of the chosen way can be edited.
+void InfoDialog_Schermvert::aggiorna_fonte()
+{
+    const bool scheda = ui->radioButton_schedaschervert->isChecked();
+    ui->comboBox_opacschervert->setEnabled(!scheda);
+    ui->comboBox_coloreschervert->setEnabled(!scheda);
+    ui->lineEdit_tauschervert->setEnabled(scheda);
+    ui->lineEdit_roschervert->setEnabled(scheda);
+    invalida_risultato();
+}
+
+InfoDialog_Schermvert::Scelta InfoDialog_Schermvert::scelta() const
+{
+    return {ui->radioButton_schedaschervert->isChecked(), ui->comboBox_opacschervert->currentText(),
+            ui->comboBox_coloreschervert->currentText(), ui->comboBox_posizioneschervert->currentText(),
+            ui->lineEdit_tauschervert->text(), ui->lineEdit_roschervert->text()};
+}
+
+void InfoDialog_Schermvert::imposta_scelta(const Scelta &scelta)
+{
+    (scelta.daScheda ? ui->radioButton_schedaschervert : ui->radioButton_categorieschervert)->setChecked(true);
+    ui->comboBox_opacschervert->setCurrentText(scelta.opacita);
+    ui->comboBox_coloreschervert->setCurrentText(scelta.colore);
+    ui->comboBox_posizioneschervert->setCurrentText(scelta.posizione);
+    ui->lineEdit_tauschervert->setText(scelta.trasmittanza);
+    ui->lineEdit_roschervert->setText(scelta.riflettanza);
+    invalida_risultato();
+}
 
 void InfoDialog_Schermvert::imposta_tipo_vetro(const QString &tipoVetro)
 {
@@ -94,6 +145,8 @@ void InfoDialog_Schermvert::BottonePULISCI()
     ui->comboBox_coloreschervert->setCurrentText(kelvaro::liste::kPlaceholder);
     ui->comboBox_opacschervert->setCurrentText(kelvaro::liste::kPlaceholder);
     ui->comboBox_posizioneschervert->setCurrentText(kelvaro::liste::kPlaceholder);
+    ui->lineEdit_tauschervert->clear();
+    ui->lineEdit_roschervert->clear();
     invalida_risultato();
 }
 
@@ -128,6 +181,10 @@ void InfoDialog_Schermvert::BottoneCALCOLA()
         return;
     }
 
+    if (ui->radioButton_schedaschervert->isChecked()) {
+        calcola_da_scheda(*vetro);
+        return;
+    }
     const QString opacita = ui->comboBox_opacschervert->currentText();
     const QString colore = ui->comboBox_coloreschervert->currentText();
     const QString posizione = ui->comboBox_posizioneschervert->currentText();
@@ -139,11 +196,31 @@ void InfoDialog_Schermvert::BottoneCALCOLA()
 
     const auto stima = sch::stimaParallela(*vetro, opacita, colore, posizione);
     if (!stima) {
-        if (stima.error().kind == kelvaro::ErrorKind::DivisionByZero
-            || stima.error().kind == kelvaro::ErrorKind::NotFinite)
-            QMessageBox::critical(this, QStringLiteral("Errore di Calcolo"), stima.error().detail);
-        else
-            QMessageBox::warning(this, QStringLiteral("Attenzione"), stima.error().detail);
+        mostraErroreStima(this, stima.error());
+        return;
+    }
+    ui->lineEdit_gtotschermvert->setText(stima->testo);
+    ui->pushButton_REPORTschervert->setEnabled(true);
+}
+
+// The fabric's measured values, checked against the method's limits, on the same formulas.
+void InfoDialog_Schermvert::calcola_da_scheda(const sch::ParametriVetro &vetro)
+{
+    const QString posizione = ui->comboBox_posizioneschervert->currentText();
+    const auto tau = kelvaro::parseDecimal(ui->lineEdit_tauschervert->text().trimmed());
+    const auto rho = kelvaro::parseDecimal(ui->lineEdit_roschervert->text().trimmed());
+    if (!tau || !rho || posizione == kelvaro::liste::kPlaceholder) {
+        QMessageBox::information(this, QStringLiteral("Attenzione"), QStringLiteral("Mancano alcune selezioni"));
+        return;
+    }
+    const auto schermo = sch::schermoDaScheda(*tau, *rho, posizione);
+    if (!schermo) {
+        mostraErroreStima(this, schermo.error());
+        return;
+    }
+    const auto stima = sch::stimaParallela(vetro, *schermo);
+    if (!stima) {
+        mostraErroreStima(this, stima.error());
         return;
     }
     ui->lineEdit_gtotschermvert->setText(stima->testo);
@@ -163,6 +240,9 @@ ScreenReportValues InfoDialog_Schermvert::valori_report() const
     values.posizione = ui->comboBox_posizioneschervert->currentText();
     values.gtot = ui->lineEdit_gtotschermvert->text();
     values.vetro = ui->lineEdit_tipodivetroschermvert->text();
+    values.daScheda = ui->radioButton_schedaschervert->isChecked();
+    values.trasmittanza = ui->lineEdit_tauschervert->text();
+    values.riflettanza = ui->lineEdit_roschervert->text();
     return values;
 }
 

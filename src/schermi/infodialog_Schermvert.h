@@ -1,5 +1,6 @@
 #pragma once
 
+#include "schermature.h"
 #include "schermi/screenreport.h"
 
 #include <QDialog>
@@ -12,7 +13,8 @@ namespace Ui {
 class InfoDialog_Schermvert;
 }
 
-// g_tot of the glazing with a screen parallel to it (simplified method of UNI EN ISO 52022-1).
+// g_tot of the glazing with a screen parallel to it (simplified method of UNI EN ISO 52022-1), from
+// the categories of opacity and colour or from the fabric's data sheet (τe,B and ρe,B).
 // "SALVA ED ESCI" writes the result into the main window's g_tot field.
 class InfoDialog_Schermvert final : public QDialog {
     Q_OBJECT
@@ -25,6 +27,16 @@ public:
     void imposta_tipo_vetro(const QString &tipoVetro);
 
     Ui::InfoDialog_Schermvert *form() const { return ui.get(); }
+
+    // What the user chose, as the dialog shows it; put back by the window when a surface of a
+    // project is opened again.
+    struct Scelta {
+        bool daScheda = false;
+        QString opacita, colore, posizione;
+        QString trasmittanza, riflettanza; // τe,B and ρe,B as typed
+    };
+    Scelta scelta() const;
+    void imposta_scelta(const Scelta &scelta);
 
 private:
     void load_opacitas();
@@ -43,6 +55,8 @@ private:
     ScreenReportValues valori_report() const;
 
     void invalida_risultato();
+    void aggiorna_fonte();
+    void calcola_da_scheda(const kelvaro::schermature::ParametriVetro &vetro);
 
     std::unique_ptr<Ui::InfoDialog_Schermvert> ui;
     QLineEdit &target_line_edit_principale;

@@ -6,6 +6,7 @@
 #include "modalcatcher.h"
 #include "comuni/resources.h"
 #include "schermature_casi.h"
+#include "schermo_scheda_casi.h"
 #include "ui_infodialog_Schermincl.h"
 #include "ui_infodialog_Schermoriz.h"
 #include "ui_infodialog_Schermvert.h"
@@ -143,8 +144,15 @@ QString descrivi(const QList<ModalCatcher::Box> &boxes)
 class TestSchermatureDialoghi final : public QObject {
     Q_OBJECT
 
+    const reference_expectations::Expectations m_scheda =
+        casi_scheda::leggi(QStringLiteral(KELVARO_SCHERMO_SCHEDA_REFERENCE_JSON));
+
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        QVERIFY2(m_scheda.error.isEmpty(), qPrintable(m_scheda.error));
+    }
 
     void opens_on_placeholders_without_result_data() { schermi(); }
     void opens_on_placeholders_without_result()
@@ -192,6 +200,75 @@ private slots:
                 next = next->nextInFocusChain();
             QCOMPARE(next->objectName(), ordine.at(i + 1)->objectName());
         }
+    }
+
+    // A fabric's data sheet instead of the categories, for each position, at the method's limits
+    // and just outside them; the glazing's Ug and g come from its row of TABVETROPARAM.
+    void data_sheet_values_data() { casi_scheda::righe(m_scheda); }
+    void data_sheet_values()
+    {
+        QFETCH(double, Ug);
+        QFETCH(double, g);
+        QFETCH(double, tau);
+        QFETCH(double, rho);
+        QFETCH(QString, posizione);
+        QFETCH(QString, atteso);
+        const QList<std::pair<double, double>> vetri = {{5.7, 0.85}, {2.8, 0.75}, {1.6, 0.63}, {1.1, 0.6}};
+        const qsizetype indice = vetri.indexOf(std::make_pair(Ug, g));
+        QVERIFY(indice >= 0);
+        FixtureDir dir;
+        dir.writeDatabase(listeSql() + vetriSql({QStringLiteral("5.7, 0.85"), QStringLiteral("2.8, 0.75"),
+                                                 QStringLiteral("1.6, 0.63"), QStringLiteral("1.1, 0.6")}));
+        const QStringList tipi = liste_fixture::vetri().voci;
+        ModalCatcher catcher;
+        QLineEdit target;
+        Dialogo d = apri(QStringLiteral("parallela"), target, tipi.at(indice), QString());
+        auto *ui = static_cast<InfoDialog_Schermvert *>(d.dialog.get())->form();
+        d.dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d.dialog.get()));
+        QVERIFY(!ui->lineEdit_tauschervert->isEnabled());
+        QTest::mouseClick(ui->radioButton_schedaschervert, Qt::LeftButton, {}, QPoint(8, ui->radioButton_schedaschervert->height() / 2));
+        QVERIFY(ui->lineEdit_tauschervert->isEnabled() && ui->lineEdit_roschervert->isEnabled());
+        QVERIFY(!d.opacita->isEnabled() && !d.colore->isEnabled());
+        // Typed as the user types them; the guard writes two decimals on leaving the field.
+        const auto scrivi = [](QLineEdit *campo, double valore) {
+            campo->setFocus();
+            QTest::keyClicks(campo, QString::number(valore));
+        };
+        scrivi(ui->lineEdit_tauschervert, tau);
+        scrivi(ui->lineEdit_roschervert, rho);
+        d.posizione->setFocus();
+        d.posizione->setCurrentText(posizione);
+        ModalCatcher::drainEvents();
+        if (tau > 1 || rho > 1) {
+            // The field itself refuses a value above 1.
+            QCOMPARE(catcher.boxes().size(), 1);
+            QCOMPARE(catcher.boxes().first().text, QStringLiteral("Il valore deve essere compreso tra 0 e 1"));
+            return;
+        }
+        QVERIFY2(catcher.boxes().isEmpty(), qPrintable(descrivi(catcher.boxes())));
+        QTest::mouseClick(d.calcola, Qt::LeftButton);
+        ModalCatcher::drainEvents();
+        if (casi_scheda::rifiutato(atteso)) {
+            QCOMPARE(catcher.boxes().size(), 1);
+            const auto &box = catcher.boxes().first();
+            QCOMPARE(box.icon, QMessageBox::Warning);
+            QCOMPARE(box.title, QStringLiteral("Attenzione"));
+            QVERIFY2(box.text.startsWith(atteso == QLatin1String("limiti")
+                                             ? QStringLiteral("Il metodo semplificato della UNI EN ISO 52022-1 vale per")
+                                             : QStringLiteral("Trasmittanza e riflettanza solare della protezione")),
+                     qPrintable(box.text));
+            QVERIFY(d.risultato->text().isEmpty());
+            QVERIFY(!d.report->isEnabled());
+            return;
+        }
+        QVERIFY2(catcher.boxes().isEmpty(), qPrintable(descrivi(catcher.boxes())));
+        QCOMPARE(d.risultato->text(), atteso);
+        QVERIFY(d.report->isEnabled());
+        // Back to the categories: the result is thrown away.
+        ui->radioButton_categorieschervert->setChecked(true);
+        QVERIFY(d.risultato->text().isEmpty());
+        QVERIFY(!d.report->isEnabled());
     }
 
     void worked_values_data() { casi_schermature::righe(); }
