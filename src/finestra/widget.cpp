@@ -24,6 +24,8 @@ QString eerTooltip()
 Widget::Widget(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::Widget>())
 {
+    // Decoded while the form is being built.
+    preloadKelvaroWindowIcon();
     ui->setupUi(this);
     setWindowTitle(QStringLiteral(KELVARO_NAME_AND_VERSION));
     if (const QIcon icon = kelvaroWindowIcon(); !icon.isNull())

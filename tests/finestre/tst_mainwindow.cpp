@@ -1,14 +1,19 @@
 #include "fixture.h"
 #include "modalcatcher.h"
+#include "angoli/infodialog_Aggoriz.h"
 #include "comuni/resources.h"
 #include "ui_widget.h"
 #include "finestra/widget.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QPushButton>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -24,6 +29,30 @@ INSERT INTO Esposizione VALUES ('SUD'), ('EST'), ('P-ORIZZONTALE'), ('Seleziona'
 CREATE TABLE TABLATITUDINE (Sigla TEXT, Latitudine TEXT, Latarrotondata REAL);
 INSERT INTO TABLATITUDINE VALUES ('MI', '45.4642', 45.5), ('RM', '41.8933', 41.9);
 )sql";
+
+const QString kIconSource = QStringLiteral(KELVARO_SOURCE_DIR "/resources/images/app_icon.png");
+
+void copyIconFile(const FixtureDir &dir)
+{
+    QVERIFY(QFile::copy(kIconSource, dir.filePath(QStringLiteral("app_icon.png"))));
+}
+
+QSize largestSize(const QIcon &icon)
+{
+    QSize largest;
+    for (const QSize size : icon.availableSizes())
+        largest = size.width() > largest.width() ? size : largest;
+    return largest;
+}
+
+QByteArray encoded(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
 
 } // namespace
 
@@ -199,6 +228,93 @@ private slots:
         Widget window;
         QVERIFY(window.testAttribute(Qt::WA_SetWindowIcon));
         QVERIFY(!window.windowIcon().isNull());
+    }
+
+    // The window manager gets the picture in the sizes it shows, not the whole 900x640 file; the
+    // largest is the file itself smoothly scaled down.
+    void icon_comes_in_the_sizes_a_window_manager_shows()
+    {
+        FixtureDir dir;
+        dir.writeDatabase(QString::fromUtf8(kListsSql));
+        copyIconFile(dir);
+        Widget window;
+        const QIcon icon = window.windowIcon();
+        QList<QSize> sizes = icon.availableSizes();
+        std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+        QList<int> widths;
+        for (const QSize size : sizes) {
+            widths.append(size.width());
+            QVERIFY2(qAbs(size.height() - size.width() * 640.0 / 900.0) <= 1.0,
+                     qPrintable(QString::number(size.height())));
+        }
+        QCOMPARE(widths, (QList<int>{16, 24, 32, 48, 64, 128, 256}));
+        const QImage expected = QImage(kIconSource)
+                                    .scaled(256, 256, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(icon.pixmap(sizes.last()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
+    }
+
+    // Whatever app_icon.png holds: a picture in another format still becomes the icon, a file
+    // without a picture leaves the default icon, and never with a message.
+    void icon_file_holding_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("a JPEG picture") << encoded(QImage(40, 30, QImage::Format_RGB32), "JPG") << QSize(40, 30);
+        QTest::newRow("a small PNG picture") << encoded(QImage(20, 20, QImage::Format_ARGB32), "PNG") << QSize(20, 20);
+        QTest::newRow("text") << QByteArray("non è un'immagine\n") << QSize();
+        QTest::newRow("a broken PNG") << encoded(QImage(20, 20, QImage::Format_ARGB32), "PNG").left(60) << QSize();
+        QTest::newRow("nothing") << QByteArray() << QSize();
+    }
+    void icon_file_holding()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QSize, size);
+        FixtureDir dir;
+        dir.writeDatabase(QString::fromUtf8(kListsSql));
+        QFile file(dir.filePath(QStringLiteral("app_icon.png")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(contents), contents.size());
+        file.close();
+        ModalCatcher catcher;
+        Widget window;
+        QLineEdit angolo;
+        QCheckBox casella;
+        InfoDialog_Aggoriz dialog(&angolo, &casella, &window);
+        QVERIFY(catcher.boxes().isEmpty());
+        for (QWidget *w : {static_cast<QWidget *>(&window), static_cast<QWidget *>(&dialog)}) {
+            QCOMPARE(w->testAttribute(Qt::WA_SetWindowIcon), size.isValid());
+            if (size.isValid())
+                QCOMPARE(largestSize(w->windowIcon()), size);
+        }
+    }
+
+    // The file is decoded once: every window shows the same icon, until the file changes.
+    void windows_share_one_icon_until_the_file_changes()
+    {
+        FixtureDir dir;
+        dir.writeDatabase(QString::fromUtf8(kListsSql));
+        copyIconFile(dir);
+        Widget first;
+        Widget second;
+        QLineEdit angolo;
+        QCheckBox casella;
+        InfoDialog_Aggoriz dialog(&angolo, &casella, &first);
+        const qint64 key = first.windowIcon().cacheKey();
+        QCOMPARE(second.windowIcon().cacheKey(), key);
+        QCOMPARE(dialog.windowIcon().cacheKey(), key);
+
+        QVERIFY(QFile::remove(dir.filePath(QStringLiteral("app_icon.png"))));
+        QImage(32, 32, QImage::Format_ARGB32).save(dir.filePath(QStringLiteral("app_icon.png")));
+        Widget third;
+        QVERIFY(third.windowIcon().cacheKey() != key);
+        QCOMPARE(largestSize(third.windowIcon()), QSize(32, 32));
+
+        // Another working directory without the file: the default icon again.
+        FixtureDir other;
+        other.writeDatabase(QString::fromUtf8(kListsSql));
+        Widget fourth;
+        QVERIFY(!fourth.testAttribute(Qt::WA_SetWindowIcon));
     }
 };
 
