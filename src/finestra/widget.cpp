@@ -2,6 +2,7 @@
 
 #include "ui_widget.h"
 #include "kelvaro_version.h"
+#include "comuni/buttonicons.h"
 #include "comuni/windowicon.h"
 
 #include <QIcon>
@@ -30,6 +31,10 @@ Widget::Widget(QWidget *parent)
     setWindowTitle(QStringLiteral(KELVARO_NAME_AND_VERSION));
     if (const QIcon icon = kelvaroWindowIcon(); !icon.isNull())
         setWindowIcon(icon);
+    ui->pushButton_HELPMAINAGGETTIOSTR->setIcon(buttonIcon(ButtonIcon::Guida));
+    ui->pushButton_CALCOLAMAIN->setIcon(buttonIcon(ButtonIcon::Calcola));
+    ui->pushButton_PULISCIMAIN->setIcon(buttonIcon(ButtonIcon::Pulisci));
+    ui->pushButton_SALVAMAIN->setIcon(buttonIcon(ButtonIcon::Salva));
 
     ui->pushButton_schermvert->setToolTip(kScreenButtonsTooltip);
     ui->pushButton_scherminclin->setToolTip(kScreenButtonsTooltip);

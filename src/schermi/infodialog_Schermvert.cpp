@@ -1,5 +1,6 @@
 #include "schermi/infodialog_Schermvert.h"
 
+#include "comuni/buttonicons.h"
 #include "comuni/database_connection.h"
 #include "schermature.h"
 #include "schermi/screenreport.h"
@@ -18,6 +19,10 @@ InfoDialog_Schermvert::InfoDialog_Schermvert(QLineEdit &target, QWidget *parent)
     setWindowTitle(QStringLiteral("Schermatura verticale o parallela"));
     if (const QIcon icon = kelvaroWindowIcon(); !icon.isNull())
         setWindowIcon(icon);
+    ui->pushButton_CALCOLAGTOTschervert->setIcon(buttonIcon(ButtonIcon::Calcola));
+    ui->pushButton_PULISCIschervert->setIcon(buttonIcon(ButtonIcon::Pulisci));
+    ui->pushButton_REPORTschervert->setIcon(buttonIcon(ButtonIcon::Salva));
+    ui->pushButton_SALVAESCIschervert->setIcon(buttonIcon(ButtonIcon::Esci));
 
     // Filled before the reactions are connected, so the preselection invalidates nothing.
     load_opacitas();

@@ -1,7 +1,12 @@
 #include "fixture.h"
 #include "modalcatcher.h"
 #include "angoli/infodialog_Aggoriz.h"
+#include "angoli/infodialog_Aggvert.h"
+#include "angoli/infodialog_Ostruzione.h"
 #include "comuni/resources.h"
+#include "schermi/infodialog_Schermincl.h"
+#include "schermi/infodialog_Schermoriz.h"
+#include "schermi/infodialog_Schermvert.h"
 #include "ui_widget.h"
 #include "finestra/widget.h"
 
@@ -14,6 +19,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -208,6 +214,97 @@ private slots:
         const QImage image = reader.read();
         QVERIFY2(!image.isNull(), qPrintable(path + QStringLiteral(": ") + reader.errorString()));
         QCOMPARE(image.size(), size);
+    }
+
+    // Each button of each form shows its picture, at the picture's own size as the forms always
+    // gave it, and the forms share one icon for one picture.
+    void every_button_shows_its_picture_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("buttons"); // button name, then the picture it shows
+        QTest::newRow("main window") << "Widget"
+                                     << QStringList{"pushButton_HELPMAINAGGETTIOSTR", "Help",
+                                                    "pushButton_CALCOLAMAIN",         "Calculator",
+                                                    "pushButton_PULISCIMAIN",         "Broom",
+                                                    "pushButton_SALVAMAIN",           "salva"};
+        QTest::newRow("horizontal overhang") << "Aggoriz"
+                                             << QStringList{"pushButton_CALCOLAAngoloAGGoriz", "Calculator",
+                                                            "pushButton_PULISCIAggoriz",       "Broom",
+                                                            "pushButton_GuidaAggoriz",         "Help",
+                                                            "pushButton_SALVAESCI_Aggoriz",    "esci"};
+        QTest::newRow("vertical overhang") << "Aggvert"
+                                           << QStringList{"pushButton_CALCOLAAngoloAGGvert", "Calculator",
+                                                          "pushButton_PULISCIAggvert",       "Broom",
+                                                          "pushButton_GuidaAggvert",         "Help",
+                                                          "pushButton_SALVAESCI_Aggvert",    "esci"};
+        QTest::newRow("obstruction") << "Ostruzione"
+                                     << QStringList{"pushButton_CALCOLAAngoloOstruzione", "Calculator",
+                                                    "pushButton_PULISCIOstruzione",       "Broom",
+                                                    "pushButton_GuidaOstruzione",         "Help",
+                                                    "pushButton_SALVAESCI_Ostruzione",    "esci"};
+        QTest::newRow("parallel screen") << "Schermvert"
+                                         << QStringList{"pushButton_CALCOLAGTOTschervert", "Calculator",
+                                                        "pushButton_PULISCIschervert",     "Broom",
+                                                        "pushButton_REPORTschervert",      "salva",
+                                                        "pushButton_SALVAESCIschervert",   "esci"};
+        QTest::newRow("inclined screen") << "Schermincl"
+                                         << QStringList{"pushButton_CALCOLAGTOTscherincl", "Calculator",
+                                                        "pushButton_PULISCIschrincl",      "Broom",
+                                                        "pushButton_REPORTscherincl",      "salva",
+                                                        "pushButton_SALVAESCIscherincl",   "esci"};
+        QTest::newRow("horizontal screen") << "Schermoriz"
+                                           << QStringList{"pushButton_CALCOLAGTOTscheroriz", "Calculator",
+                                                          "pushButton_PULISCIscheroriz",     "Broom",
+                                                          "pushButton_REPORTscheroriz",      "salva",
+                                                          "pushButton_SALVAESCIscheroriz",   "esci"};
+    }
+    void every_button_shows_its_picture()
+    {
+        QFETCH(QString, form);
+        QFETCH(QStringList, buttons);
+        FixtureDir dir;
+        dir.copyReferenceDatabase();
+        ModalCatcher catcher;
+        Widget window;
+        QLineEdit angolo;
+        QCheckBox casella;
+        std::unique_ptr<QWidget> dialog;
+        if (form == QLatin1String("Aggoriz"))
+            dialog = std::make_unique<InfoDialog_Aggoriz>(&angolo, &casella, &window);
+        else if (form == QLatin1String("Aggvert"))
+            dialog = std::make_unique<InfoDialog_Aggvert>(&window);
+        else if (form == QLatin1String("Ostruzione"))
+            dialog = std::make_unique<InfoDialog_Ostruzione>(&angolo, &casella, &window);
+        else if (form == QLatin1String("Schermvert"))
+            dialog = std::make_unique<InfoDialog_Schermvert>(angolo, &window);
+        else if (form == QLatin1String("Schermincl"))
+            dialog = std::make_unique<InfoDialog_Schermincl>(angolo, &window);
+        else if (form == QLatin1String("Schermoriz"))
+            dialog = std::make_unique<InfoDialog_Schermoriz>(angolo, &window);
+        QWidget *owner = dialog ? dialog.get() : &window;
+        QVERIFY(catcher.boxes().isEmpty());
+
+        // The same picture on any other form is the same icon: the CALCOLA of the main window,
+        // the exit of the horizontal overhang.
+        InfoDialog_Aggoriz other(&angolo, &casella, &window);
+        const QList<QAbstractButton *> elsewhere = window.findChildren<QAbstractButton *>()
+            + other.findChildren<QAbstractButton *>();
+        for (qsizetype i = 0; i + 1 < buttons.size(); i += 2) {
+            auto *button = owner->findChild<QAbstractButton *>(buttons.at(i));
+            QVERIFY2(button, qPrintable(buttons.at(i)));
+            const QString path = QStringLiteral(":/Kelvaroresource/images/%1.png").arg(buttons.at(i + 1));
+            const QImage picture = QImage(path).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            const QIcon icon = button->icon();
+            QCOMPARE(icon.availableSizes(), QList<QSize>{picture.size()});
+            QCOMPARE(icon.pixmap(picture.size()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                     picture);
+            for (QAbstractButton *same : elsewhere) {
+                if (same != button && same->icon().pixmap(picture.size()).toImage().convertToFormat(
+                                          QImage::Format_ARGB32_Premultiplied)
+                        == picture)
+                    QCOMPARE(same->icon().cacheKey(), icon.cacheKey());
+            }
+        }
     }
 
     void missing_icon_file_leaves_the_default_icon()
