@@ -7,8 +7,10 @@
 #include "bench_support.h"
 #include "fixture.h"
 #include "modalcatcher.h"
+#include "comuni/selectionlist.h"
 #include "finestra/widget.h"
 
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -90,6 +92,22 @@ private slots:
             shown = avvia(Finestra(finestra)) != nullptr;
         }
         QVERIFY(shown);
+    }
+
+    // The part of the start-up spent in the reference database: the main window's three lists,
+    // each with its last entry, read as the constructor reads them.
+    void liste()
+    {
+        QWidget owner;
+        QComboBox province, vetri, esposizioni;
+        QBENCHMARK {
+            const selection_list::SharedOpening opening;
+            selection_list::load(&owner, &province, kelvaro::liste::province());
+            selection_list::load(&owner, &vetri, kelvaro::liste::tipoVetro());
+            selection_list::load(&owner, &esposizioni, kelvaro::liste::esposizione());
+        }
+        QCOMPARE(province.currentText(), kelvaro::liste::kPlaceholder);
+        QCOMPARE(esposizioni.currentText(), kelvaro::liste::kPlaceholder);
     }
 
     // ... and outside these: the two start-ups taken in turns, so that both see the same

@@ -3,6 +3,7 @@
 #include "ui_widget.h"
 #include "kelvaro_version.h"
 #include "comuni/buttonicons.h"
+#include "comuni/selectionlist.h"
 #include "comuni/windowicon.h"
 
 #include <QIcon>
@@ -46,10 +47,14 @@ Widget::Widget(QWidget *parent)
 
     SRisparmioAPPTERMKWHTOT.clear();
 
-    // Filled before any reaction is connected, so the preselection runs no handler.
-    load_provinces();
-    load_tipovetro();
-    load_esposizione();
+    // Filled before any reaction is connected, so the preselection runs no handler; the three
+    // read through one opening of the database.
+    {
+        const selection_list::SharedOpening opening;
+        load_provinces();
+        load_tipovetro();
+        load_esposizione();
+    }
 
     connect(ui->comboBox_Prov, &QComboBox::currentIndexChanged, this, &Widget::on_combobox_selectPROV);
     connect(ui->comboBox_tipovetro, &QComboBox::currentIndexChanged, this, &Widget::on_combobox_selecttipovetro);

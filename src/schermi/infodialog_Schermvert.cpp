@@ -24,10 +24,14 @@ InfoDialog_Schermvert::InfoDialog_Schermvert(QLineEdit &target, QWidget *parent)
     ui->pushButton_REPORTschervert->setIcon(buttonIcon(ButtonIcon::Salva));
     ui->pushButton_SALVAESCIschervert->setIcon(buttonIcon(ButtonIcon::Esci));
 
-    // Filled before the reactions are connected, so the preselection invalidates nothing.
-    load_opacitas();
-    load_colori();
-    load_posizioni();
+    // Filled before the reactions are connected, so the preselection invalidates nothing; the
+    // three read through one opening of the database.
+    {
+        const selection_list::SharedOpening opening;
+        load_opacitas();
+        load_colori();
+        load_posizioni();
+    }
 
     connect(ui->comboBox_opacschervert, &QComboBox::currentIndexChanged, this,
             &InfoDialog_Schermvert::on_combobox_selectOPAC);
