@@ -7,8 +7,10 @@
 #include <QImageReader>
 #include <QList>
 #include <QPixmap>
+#include <QThreadPool>
 
 #include <future>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -49,9 +51,13 @@ Decoded decodeSizes(const QString &path)
     reader.setAutoDetectImageFormat(false);
     if (!reader.canRead())
         return {};
-    const QImage picture = reader.read();
+    QImage picture = reader.read();
     if (picture.isNull())
         return {true, {}};
+    // Smooth scaling works on premultiplied pixels: converted in place, the large picture is
+    // not copied once more.
+    if (picture.hasAlphaChannel())
+        picture.convertTo(QImage::Format_ARGB32_Premultiplied);
     auto scaledTo = [](const QImage &image, int size) {
         if (image.width() <= size && image.height() <= size)
             return image;
@@ -110,7 +116,11 @@ void preloadKelvaroWindowIcon()
     if (c.pending.valid())
         c.pending.wait();
     c.pendingFile = file;
-    c.pending = std::async(std::launch::async, decodeSizes, file->path);
+    // On a thread of Qt's pool: the scaling and the conversions then run in that one thread,
+    // instead of fanning out into a pool thread for every strip of the large picture.
+    auto promise = std::make_shared<std::promise<Decoded>>();
+    c.pending = promise->get_future();
+    QThreadPool::globalInstance()->start([promise, path = file->path] { promise->set_value(decodeSizes(path)); });
 }
 
 QIcon kelvaroWindowIcon()
