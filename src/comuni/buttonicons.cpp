@@ -4,8 +4,11 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
+#include <QThreadPool>
 
 #include <array>
+#include <future>
+#include <memory>
 
 namespace {
 
@@ -28,13 +31,18 @@ QString resourcePath(ButtonIcon which)
     return {};
 }
 
-// The same icon a form's iconset gives (one pixmap of the picture's own size), read with its
-// format named so that no image plugin is loaded for it.
-QIcon load(const QString &path)
+// The picture read with its format named, so that no image plugin is loaded for it. Safe in
+// any thread: it touches images only.
+QImage decode(const QString &path)
 {
     QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
-    const QImage image = reader.read();
+    return reader.read();
+}
+
+// The same icon a form's iconset gives: one pixmap of the picture's own size.
+QIcon iconFrom(const QImage &image, const QString &path)
+{
     QIcon icon;
     if (image.isNull())
         icon.addFile(path);
@@ -43,23 +51,56 @@ QIcon load(const QString &path)
     return icon;
 }
 
-std::array<QIcon, kCount> &icons()
+struct Cache {
+    std::array<QIcon, kCount> icons;
+    std::future<std::array<QImage, kCount>> pending;
+};
+
+Cache &cache()
 {
     static auto *made = [] {
-        auto *array = new std::array<QIcon, kCount>;
+        auto *instance = new Cache;
         // Pixmaps must go before the application does.
-        qAddPostRoutine([] { icons().fill(QIcon()); });
-        return array;
+        qAddPostRoutine([] {
+            Cache &c = cache();
+            if (c.pending.valid())
+                c.pending.wait();
+            c = Cache{};
+        });
+        return instance;
     }();
     return *made;
 }
 
 } // namespace
 
+void preloadButtonIcons()
+{
+    Cache &c = cache();
+    if (c.pending.valid() || !c.icons[0].isNull())
+        return;
+    auto promise = std::make_shared<std::promise<std::array<QImage, kCount>>>();
+    c.pending = promise->get_future();
+    QThreadPool::globalInstance()->start([promise] {
+        std::array<QImage, kCount> images;
+        for (int i = 0; i < kCount; ++i)
+            images[std::size_t(i)] = decode(resourcePath(ButtonIcon(i)));
+        promise->set_value(std::move(images));
+    });
+}
+
 QIcon buttonIcon(ButtonIcon which)
 {
-    QIcon &icon = icons()[std::size_t(which)];
-    if (icon.isNull())
-        icon = load(resourcePath(which));
-    return icon;
+    Cache &c = cache();
+    const auto index = std::size_t(which);
+    if (c.pending.valid()) {
+        const std::array<QImage, kCount> images = c.pending.get();
+        for (int i = 0; i < kCount; ++i)
+            c.icons[std::size_t(i)] = iconFrom(images[std::size_t(i)], resourcePath(ButtonIcon(i)));
+    }
+    if (c.icons[index].isNull()) {
+        const QString path = resourcePath(which);
+        c.icons[index] = iconFrom(decode(path), path);
+    }
+    return c.icons[index];
 }

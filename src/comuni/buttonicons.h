@@ -15,3 +15,7 @@ enum class ButtonIcon {
 };
 
 QIcon buttonIcon(ButtonIcon which);
+
+// Starts decoding every button picture on another thread, so that the first form finds them
+// ready: the main window calls it before building its form.
+void preloadButtonIcons();

@@ -26,12 +26,11 @@ QString eerTooltip()
 Widget::Widget(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::Widget>())
 {
-    // Decoded while the form is being built.
+    // Decoded on other threads while the form is being built.
     preloadKelvaroWindowIcon();
+    preloadButtonIcons();
     ui->setupUi(this);
     setWindowTitle(QStringLiteral(KELVARO_NAME_AND_VERSION));
-    if (const QIcon icon = kelvaroWindowIcon(); !icon.isNull())
-        setWindowIcon(icon);
     ui->pushButton_HELPMAINAGGETTIOSTR->setIcon(buttonIcon(ButtonIcon::Guida));
     ui->pushButton_CALCOLAMAIN->setIcon(buttonIcon(ButtonIcon::Calcola));
     ui->pushButton_PULISCIMAIN->setIcon(buttonIcon(ButtonIcon::Pulisci));
@@ -87,6 +86,10 @@ Widget::Widget(QWidget *parent)
     connect(ui->checkBox_aggoriz, &QCheckBox::stateChanged, this, &Widget::gestisci_checkBox_aggoriz);
     connect(ui->checkBox_aggvert, &QCheckBox::stateChanged, this, &Widget::gestisci_checkBox_aggvert);
     connect(ui->checkBox_ostruz, &QCheckBox::stateChanged, this, &Widget::gestisci_checkBox_ostruz);
+
+    // Last, when the icon has had the longest time to be decoded.
+    if (const QIcon icon = kelvaroWindowIcon(); !icon.isNull())
+        setWindowIcon(icon);
 }
 
 Widget::~Widget()
