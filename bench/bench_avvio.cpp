@@ -1,8 +1,10 @@
 // Start-up: the main window from its construction (form, tooltips, the three lists read from the
 // reference database, the fields' guards, the connections) to its first frame on screen, against
 // a bare QWidget of the same size shown the same way. The ratio of the two medians is the figure;
-// both are measured in a process where Qt is already up (fonts, style), so it is the window's own
-// cost. Run offscreen:
+// both are measured in a process where Qt is already up (fonts, style) and the window icon and
+// the button pictures already decoded, as for every window after the first, so it is the
+// window's own cost. The start-up as the user feels it, a whole process to its first frame on an
+// X server, is kelvaro_bench_processo's. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen kelvaro_bench avvio -median 21
 #include "bench_support.h"
 #include "fixture.h"
@@ -66,7 +68,7 @@ private slots:
     {
         QLocale::setDefault(QLocale::c());
         m_dir = std::make_unique<FixtureDir>();
-        if (!copyReferenceDatabase(*m_dir))
+        if (!prepareRunFolder(*m_dir))
             QSKIP("the reference database has not been built");
         // Qt's own first-use costs (fonts, style, platform window) are paid here, outside the
         // figures.
