@@ -6,17 +6,19 @@
 // has been opened.
 //
 //   kelvaro_bench_processo [-n RUNS] [--dialoghi PROCESSES] [--display :N]
+//   kelvaro_bench_processo --immagini FOLDER
 //
 // Without --display it starts an Xvfb of its own (1280x1024, 24 bits), so that no other client
-// draws while it measures.
+// draws while it measures. With --immagini it times nothing: it saves the first frame of the main
+// window and of each dialog as the server holds it, to compare two builds pixel for pixel.
 //
 // How a frame is seen: this program is an X client that watches the root window for new
 // top-level windows (SubstructureNotify) and puts a DAMAGE object on each one as soon as it is
 // created, before it can be mapped. The server then reports every drawing into that window; the
 // frame counts as arrived when the damaged area covers the whole window, which is the moment the
 // server has processed the client's image of the window (PutImage or ShmPutImage). Qt gives its
-// windows no background, so the server paints nothing into them on its own. The window must
-// carry the started process's _NET_WM_PID.
+// windows no background, so the server paints nothing into them on its own. A start-up counts
+// only a window that carries the started process's _NET_WM_PID.
 //
 // Per run: wall time (CLOCK_MONOTONIC before posix_spawn, to the damage event), CPU time (user +
 // system of all threads up to the frame: the process is killed at once and its rusage read) and
@@ -65,9 +67,22 @@ qint64 adessoNs()
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
+// Our own X server, when we started one: it must not outlive us.
+pid_t g_xvfb = -1;
+
+void fermaXvfb()
+{
+    if (g_xvfb > 0) {
+        kill(g_xvfb, SIGTERM);
+        waitpid(g_xvfb, nullptr, 0);
+        g_xvfb = -1;
+    }
+}
+
 [[noreturn]] void esci(const QString &messaggio)
 {
     std::fprintf(stderr, "kelvaro_bench_processo: %s\n", qPrintable(messaggio));
+    fermaXvfb();
     std::exit(2);
 }
 
@@ -566,9 +581,8 @@ int main(int argc, char *argv[])
     }
 
     QByteArray schermo = parser.value(display).toLocal8Bit();
-    pid_t xvfb = -1;
     if (schermo.isEmpty())
-        xvfb = avviaXvfb(schermo);
+        g_xvfb = avviaXvfb(schermo);
     int stato = 0;
     {
         Osservatore x(schermo);
@@ -576,10 +590,7 @@ int main(int argc, char *argv[])
             QDir().mkpath(parser.value(immagini));
             aperture(x, QFileInfo(parser.value(pilota)).absoluteFilePath(), cartella.path(), schermo, 1,
                      parser.value(immagini));
-            if (xvfb > 0) {
-                kill(xvfb, SIGTERM);
-                waitpid(xvfb, nullptr, 0);
-            }
+            fermaXvfb();
             return 0;
         }
         const QString programma = QFileInfo(parser.value(kelvaro)).absoluteFilePath();
@@ -662,9 +673,6 @@ int main(int argc, char *argv[])
                         sintesi(dopoGiro).mediana / nudoMediana, sintesi(fine).mediana / nudoMediana);
         }
     }
-    if (xvfb > 0) {
-        kill(xvfb, SIGTERM);
-        waitpid(xvfb, nullptr, 0);
-    }
+    fermaXvfb();
     return stato;
 }
