@@ -1,14 +1,18 @@
 // Start-up: the main window from its construction (form, tooltips, the three lists read from the
 // reference database, the fields' guards, the connections) to its first frame on screen, against
 // a bare QWidget of the same size shown the same way. The ratio of the two medians is the figure;
-// both are measured in a process where Qt is already up (fonts, style), so it is the window's own
-// cost. Run offscreen:
+// both are measured in a process where Qt is already up (fonts, style) and the window icon and
+// the button pictures already decoded, as for every window after the first, so it is the
+// window's own cost. The start-up as the user feels it, a whole process to its first frame on an
+// X server, is kelvaro_bench_processo's. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen kelvaro_bench avvio -median 21
 #include "bench_support.h"
 #include "fixture.h"
 #include "modalcatcher.h"
+#include "comuni/selectionlist.h"
 #include "finestra/widget.h"
 
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -64,7 +68,7 @@ private slots:
     {
         QLocale::setDefault(QLocale::c());
         m_dir = std::make_unique<FixtureDir>();
-        if (!copyReferenceDatabase(*m_dir))
+        if (!prepareRunFolder(*m_dir))
             QSKIP("the reference database has not been built");
         // Qt's own first-use costs (fonts, style, platform window) are paid here, outside the
         // figures.
@@ -90,6 +94,22 @@ private slots:
             shown = avvia(Finestra(finestra)) != nullptr;
         }
         QVERIFY(shown);
+    }
+
+    // The part of the start-up spent in the reference database: the main window's three lists,
+    // each with its last entry, read as the constructor reads them.
+    void liste()
+    {
+        QWidget owner;
+        QComboBox province, vetri, esposizioni;
+        QBENCHMARK {
+            const selection_list::SharedOpening opening;
+            selection_list::load(&owner, &province, kelvaro::liste::province());
+            selection_list::load(&owner, &vetri, kelvaro::liste::tipoVetro());
+            selection_list::load(&owner, &esposizioni, kelvaro::liste::esposizione());
+        }
+        QCOMPARE(province.currentText(), kelvaro::liste::kPlaceholder);
+        QCOMPARE(esposizioni.currentText(), kelvaro::liste::kPlaceholder);
     }
 
     // ... and outside these: the two start-ups taken in turns, so that both see the same

@@ -24,7 +24,7 @@ private slots:
     {
         QLocale::setDefault(QLocale::c());
         m_dir = std::make_unique<FixtureDir>();
-        if (!copyReferenceDatabase(*m_dir))
+        if (!prepareRunFolder(*m_dir))
             QSKIP("the reference database has not been built");
         ModalCatcher catcher;
         m_window = std::make_unique<Widget>();

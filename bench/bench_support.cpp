@@ -12,12 +12,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-bool copyReferenceDatabase(const FixtureDir &dir)
+bool prepareRunFolder(const FixtureDir &dir)
 {
     if (!QFile::exists(FixtureDir::referenceDatabasePath()))
         return false;
     dir.copyReferenceDatabase();
-    return true;
+    // The window icon is part of every start-up and every dialog's opening.
+    return QFile::copy(QStringLiteral(KELVARO_SOURCE_DIR "/resources/images/app_icon.png"),
+                       dir.filePath(QStringLiteral("app_icon.png")));
 }
 
 namespace {

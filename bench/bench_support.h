@@ -10,8 +10,9 @@
 
 class FixtureDir;
 
-// Puts a copy of the reference database the build makes into dir; false when it is not built.
-bool copyReferenceDatabase(const FixtureDir &dir);
+// Makes dir a run folder like the program's: a copy of the reference database the build makes
+// and the program's app_icon.png. False when the database is not built.
+bool prepareRunFolder(const FixtureDir &dir);
 
 // Runs the event loop until window has painted its first frame: its first paint event has been
 // handled, with the children painted and the frame flushed in the same pass. False after

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "comuni/avvio.h"
+#include "comuni/fontpreload.h"
 #include "comuni/resources.h"
 #include "comuni/traduzioni.h"
 #include "kelvaro_version.h"
@@ -57,6 +58,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(KELVARO_VERSION));
     if (argc > 1)
         rispondiSenzaFinestre(argc, argv);
+    preloadFontConfiguration();
 
     kelvaro_init_resources();
     QApplication app(argc, argv);

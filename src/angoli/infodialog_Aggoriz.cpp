@@ -12,7 +12,8 @@ InfoDialog_Aggoriz::InfoDialog_Aggoriz(QLineEdit *campoAngolo, QCheckBox *checkB
              ui->label_imagesaggetto,
              ui->pushButton_CALCOLAAngoloAGGoriz,
              ui->pushButton_PULISCIAggoriz,
-             ui->pushButton_GuidaAggoriz},
+             ui->pushButton_GuidaAggoriz,
+             ui->pushButton_SALVAESCI_Aggoriz},
             QStringLiteral("Aggetto orizzontale"), 60.0, kelvaro::campi::catetoAdiacente());
     collegaEsci(ui->pushButton_SALVAESCI_Aggoriz);
 }

@@ -38,7 +38,7 @@ InfoDialog_Aggvert::InfoDialog_Aggvert(QWidget *parent)
                        "lato si trova l'aggetto verticale."));
     prepara({ui->lineEdit_catetoopposto_Aggvert, ui->lineEdit_catetoadiacente_Aggvert,
              ui->lineEdit_angcaratteritisco_Aggvert, ui->label_imagesaggetto, ui->pushButton_CALCOLAAngoloAGGvert,
-             ui->pushButton_PULISCIAggvert, ui->pushButton_GuidaAggvert},
+             ui->pushButton_PULISCIAggvert, ui->pushButton_GuidaAggvert, ui->pushButton_SALVAESCI_Aggvert},
             QStringLiteral("Aggetto verticale"), kLimiteAngolo, kelvaro::campi::catetoAdiacente());
 
     connect(ui->lineEdit_espsupvetrataAggvert, &QLineEdit::textChanged, this,

@@ -12,7 +12,8 @@ InfoDialog_Ostruzione::InfoDialog_Ostruzione(QLineEdit *campoAngolo, QCheckBox *
              ui->label_imagesostruzione,
              ui->pushButton_CALCOLAAngoloOstruzione,
              ui->pushButton_PULISCIOstruzione,
-             ui->pushButton_GuidaOstruzione},
+             ui->pushButton_GuidaOstruzione,
+             ui->pushButton_SALVAESCI_Ostruzione},
             QStringLiteral("Ostruzione"), 40.0, kelvaro::campi::catetoAdiacente());
     collegaEsci(ui->pushButton_SALVAESCI_Ostruzione);
 }

@@ -1,6 +1,7 @@
 #include "angoli/infodialog_angolo.h"
 
 #include "angolo.h"
+#include "comuni/buttonicons.h"
 #include "comuni/casella.h"
 #include "comuni/windowicon.h"
 
@@ -27,6 +28,10 @@ void InfoDialog_Angolo::prepara(const Widgets &widgets, const QString &titolo, d
     setWindowTitle(titolo);
     if (const QIcon icon = kelvaroWindowIcon(); !icon.isNull())
         setWindowIcon(icon);
+    m_widgets.calcola->setIcon(buttonIcon(ButtonIcon::Calcola));
+    m_widgets.pulisci->setIcon(buttonIcon(ButtonIcon::Pulisci));
+    m_widgets.guida->setIcon(buttonIcon(ButtonIcon::Guida));
+    m_widgets.esci->setIcon(buttonIcon(ButtonIcon::Esci));
     m_widgets.immagine->setToolTip(QStringLiteral("Ricorda di valutare i cateti <br>dal baricentro della superficie vetrata."));
 
     // Any change of a leg, and every check of it, throws the computed angle away.

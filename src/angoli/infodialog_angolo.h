@@ -24,6 +24,7 @@ public:
         QPushButton *calcola = nullptr;
         QPushButton *pulisci = nullptr;
         QPushButton *guida = nullptr;
+        QPushButton *esci = nullptr;    // "SALVA ED ESCI"
     };
 
     ~InfoDialog_Angolo() override;
@@ -31,7 +32,7 @@ public:
 protected:
     explicit InfoDialog_Angolo(QWidget *parent);
 
-    // After the form is built: title, icon, the picture's tooltip, the legs' guards and the
+    // After the form is built: title, icons, the picture's tooltip, the legs' guards and the
     // CALCOLA, PULISCI, GUIDA buttons.
     void prepara(const Widgets &widgets, const QString &titolo, double limite,
                  const kelvaro::campi::CampoDecimale &adiacente);

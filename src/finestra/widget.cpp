@@ -2,6 +2,8 @@
 
 #include "ui_widget.h"
 #include "kelvaro_version.h"
+#include "comuni/buttonicons.h"
+#include "comuni/selectionlist.h"
 #include "comuni/windowicon.h"
 
 #include <QFrame>
@@ -36,6 +38,9 @@ Widget::Widget(QWidget *parent)
 {
     // The form lies in a scroll area that fills the window: at the window's natural size it shows
     // whole, as it always has; on a smaller screen it scrolls.
+    // Decoded on other threads while the form is being built.
+    preloadKelvaroWindowIcon();
+    preloadButtonIcons();
     auto *modulo = new QWidget;
     modulo->setObjectName(QStringLiteral("modulo"));
     ui->setupUi(modulo);
@@ -61,8 +66,10 @@ Widget::Widget(QWidget *parent)
     resize(naturale);
 
     setWindowTitle(QStringLiteral(KELVARO_NAME_AND_VERSION));
-    if (const QIcon icon = kelvaroWindowIcon(); !icon.isNull())
-        setWindowIcon(icon);
+    ui->pushButton_HELPMAINAGGETTIOSTR->setIcon(buttonIcon(ButtonIcon::Guida));
+    ui->pushButton_CALCOLAMAIN->setIcon(buttonIcon(ButtonIcon::Calcola));
+    ui->pushButton_PULISCIMAIN->setIcon(buttonIcon(ButtonIcon::Pulisci));
+    ui->pushButton_SALVAMAIN->setIcon(buttonIcon(ButtonIcon::Salva));
 
     ui->pushButton_schermvert->setToolTip(kScreenButtonsTooltip);
     ui->pushButton_scherminclin->setToolTip(kScreenButtonsTooltip);
@@ -74,10 +81,14 @@ Widget::Widget(QWidget *parent)
 
     SRisparmioAPPTERMKWHTOT.clear();
 
-    // Filled before any reaction is connected, so the preselection runs no handler.
-    load_provinces();
-    load_tipovetro();
-    load_esposizione();
+    // Filled before any reaction is connected, so the preselection runs no handler; the three
+    // read through one opening of the database.
+    {
+        const selection_list::SharedOpening opening;
+        load_provinces();
+        load_tipovetro();
+        load_esposizione();
+    }
 
     connect(ui->comboBox_Prov, &QComboBox::currentIndexChanged, this, &Widget::on_combobox_selectPROV);
     connect(ui->comboBox_tipovetro, &QComboBox::currentIndexChanged, this, &Widget::on_combobox_selecttipovetro);
@@ -116,6 +127,10 @@ Widget::Widget(QWidget *parent)
         button->setAutoDefault(true);
 
     setup_menu();
+
+    // Last, when the icon has had the longest time to be decoded.
+    if (const QIcon icon = kelvaroWindowIcon(); !icon.isNull())
+        setWindowIcon(icon);
 }
 
 void Widget::showEvent(QShowEvent *event)

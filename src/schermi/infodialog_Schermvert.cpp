@@ -1,6 +1,7 @@
 #include "schermi/infodialog_Schermvert.h"
 
 #include "comuni/abilitazione.h"
+#include "comuni/buttonicons.h"
 #include "comuni/database_connection.h"
 #include "comuni/decimalfieldguard.h"
 #include "comuni/selectionlist.h"
@@ -34,11 +35,19 @@ InfoDialog_Schermvert::InfoDialog_Schermvert(QLineEdit &target, QWidget *parent)
     setWindowTitle(QStringLiteral("Schermatura verticale o parallela"));
     if (const QIcon icon = kelvaroWindowIcon(); !icon.isNull())
         setWindowIcon(icon);
+    ui->pushButton_CALCOLAGTOTschervert->setIcon(buttonIcon(ButtonIcon::Calcola));
+    ui->pushButton_PULISCIschervert->setIcon(buttonIcon(ButtonIcon::Pulisci));
+    ui->pushButton_REPORTschervert->setIcon(buttonIcon(ButtonIcon::Salva));
+    ui->pushButton_SALVAESCIschervert->setIcon(buttonIcon(ButtonIcon::Esci));
 
-    // Filled before the reactions are connected, so the preselection invalidates nothing.
-    load_opacitas();
-    load_colori();
-    load_posizioni();
+    // Filled before the reactions are connected, so the preselection invalidates nothing; the
+    // three read through one opening of the database.
+    {
+        const selection_list::SharedOpening opening;
+        load_opacitas();
+        load_colori();
+        load_posizioni();
+    }
 
     connect(ui->comboBox_opacschervert, &QComboBox::currentIndexChanged, this,
             &InfoDialog_Schermvert::on_combobox_selectOPAC);

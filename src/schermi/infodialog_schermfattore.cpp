@@ -1,8 +1,10 @@
 #include "schermi/infodialog_schermfattore.h"
 
-#include "schermi/salvaesci.h"
-
 #include "comuni/abilitazione.h"
+#include "comuni/buttonicons.h"
+#include "schermature.h"
+#include "schermi/salvaesci.h"
+#include "schermi/schermature_vetro.h"
 #include "comuni/selectionlist.h"
 #include "comuni/windowicon.h"
 #include "schermature.h"
@@ -26,6 +28,10 @@ void InfoDialog_SchermFattore::prepara(const Widgets &widgets, const QString &ti
     setWindowTitle(titolo);
     if (const QIcon icon = kelvaroWindowIcon(); !icon.isNull())
         setWindowIcon(icon);
+    m_widgets.calcola->setIcon(buttonIcon(ButtonIcon::Calcola));
+    m_widgets.pulisci->setIcon(buttonIcon(ButtonIcon::Pulisci));
+    m_widgets.report->setIcon(buttonIcon(ButtonIcon::Salva));
+    m_widgets.esci->setIcon(buttonIcon(ButtonIcon::Esci));
 
     // Filled before the reactions are connected, so the preselection invalidates nothing.
     load_opacitas();

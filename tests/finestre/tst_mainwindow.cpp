@@ -13,7 +13,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
@@ -23,6 +25,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -108,6 +111,30 @@ QPalette tavolozzaScura()
     p.setColor(QPalette::Highlight, QColor(0x3d, 0xae, 0xe9));
     p.setColor(QPalette::HighlightedText, QColor(0x23, 0x26, 0x29));
     return p;
+}
+
+const QString kIconSource = QStringLiteral(KELVARO_SOURCE_DIR "/resources/images/app_icon.png");
+
+void copyIconFile(const FixtureDir &dir)
+{
+    QVERIFY(QFile::copy(kIconSource, dir.filePath(QStringLiteral("app_icon.png"))));
+}
+
+QSize largestSize(const QIcon &icon)
+{
+    QSize largest;
+    for (const QSize size : icon.availableSizes())
+        largest = size.width() > largest.width() ? size : largest;
+    return largest;
+}
+
+QByteArray encoded(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
 }
 
 } // namespace
@@ -267,6 +294,97 @@ private slots:
         const QImage image = reader.read();
         QVERIFY2(!image.isNull(), qPrintable(path + QStringLiteral(": ") + reader.errorString()));
         QCOMPARE(image.size(), size);
+    }
+
+    // Each button of each form shows its picture, at the picture's own size as the forms always
+    // gave it, and the forms share one icon for one picture.
+    void every_button_shows_its_picture_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("buttons"); // button name, then the picture it shows
+        QTest::newRow("main window") << "Widget"
+                                     << QStringList{"pushButton_HELPMAINAGGETTIOSTR", "Help",
+                                                    "pushButton_CALCOLAMAIN",         "Calculator",
+                                                    "pushButton_PULISCIMAIN",         "Broom",
+                                                    "pushButton_SALVAMAIN",           "salva"};
+        QTest::newRow("horizontal overhang") << "Aggoriz"
+                                             << QStringList{"pushButton_CALCOLAAngoloAGGoriz", "Calculator",
+                                                            "pushButton_PULISCIAggoriz",       "Broom",
+                                                            "pushButton_GuidaAggoriz",         "Help",
+                                                            "pushButton_SALVAESCI_Aggoriz",    "esci"};
+        QTest::newRow("vertical overhang") << "Aggvert"
+                                           << QStringList{"pushButton_CALCOLAAngoloAGGvert", "Calculator",
+                                                          "pushButton_PULISCIAggvert",       "Broom",
+                                                          "pushButton_GuidaAggvert",         "Help",
+                                                          "pushButton_SALVAESCI_Aggvert",    "esci"};
+        QTest::newRow("obstruction") << "Ostruzione"
+                                     << QStringList{"pushButton_CALCOLAAngoloOstruzione", "Calculator",
+                                                    "pushButton_PULISCIOstruzione",       "Broom",
+                                                    "pushButton_GuidaOstruzione",         "Help",
+                                                    "pushButton_SALVAESCI_Ostruzione",    "esci"};
+        QTest::newRow("parallel screen") << "Schermvert"
+                                         << QStringList{"pushButton_CALCOLAGTOTschervert", "Calculator",
+                                                        "pushButton_PULISCIschervert",     "Broom",
+                                                        "pushButton_REPORTschervert",      "salva",
+                                                        "pushButton_SALVAESCIschervert",   "esci"};
+        QTest::newRow("inclined screen") << "Schermincl"
+                                         << QStringList{"pushButton_CALCOLAGTOTscherincl", "Calculator",
+                                                        "pushButton_PULISCIschrincl",      "Broom",
+                                                        "pushButton_REPORTscherincl",      "salva",
+                                                        "pushButton_SALVAESCIscherincl",   "esci"};
+        QTest::newRow("horizontal screen") << "Schermoriz"
+                                           << QStringList{"pushButton_CALCOLAGTOTscheroriz", "Calculator",
+                                                          "pushButton_PULISCIscheroriz",     "Broom",
+                                                          "pushButton_REPORTscheroriz",      "salva",
+                                                          "pushButton_SALVAESCIscheroriz",   "esci"};
+    }
+    void every_button_shows_its_picture()
+    {
+        QFETCH(QString, form);
+        QFETCH(QStringList, buttons);
+        FixtureDir dir;
+        dir.copyReferenceDatabase();
+        ModalCatcher catcher;
+        Widget window;
+        QLineEdit angolo;
+        QCheckBox casella;
+        std::unique_ptr<QWidget> dialog;
+        if (form == QLatin1String("Aggoriz"))
+            dialog = std::make_unique<InfoDialog_Aggoriz>(&angolo, &casella, &window);
+        else if (form == QLatin1String("Aggvert"))
+            dialog = std::make_unique<InfoDialog_Aggvert>(&window);
+        else if (form == QLatin1String("Ostruzione"))
+            dialog = std::make_unique<InfoDialog_Ostruzione>(&angolo, &casella, &window);
+        else if (form == QLatin1String("Schermvert"))
+            dialog = std::make_unique<InfoDialog_Schermvert>(angolo, &window);
+        else if (form == QLatin1String("Schermincl"))
+            dialog = std::make_unique<InfoDialog_Schermincl>(angolo, &window);
+        else if (form == QLatin1String("Schermoriz"))
+            dialog = std::make_unique<InfoDialog_Schermoriz>(angolo, &window);
+        QWidget *owner = dialog ? dialog.get() : &window;
+        QVERIFY(catcher.boxes().isEmpty());
+
+        // The same picture on any other form is the same icon: the CALCOLA of the main window,
+        // the exit of the horizontal overhang.
+        InfoDialog_Aggoriz other(&angolo, &casella, &window);
+        const QList<QAbstractButton *> elsewhere = window.findChildren<QAbstractButton *>()
+            + other.findChildren<QAbstractButton *>();
+        for (qsizetype i = 0; i + 1 < buttons.size(); i += 2) {
+            auto *button = owner->findChild<QAbstractButton *>(buttons.at(i));
+            QVERIFY2(button, qPrintable(buttons.at(i)));
+            const QString path = QStringLiteral(":/Kelvaroresource/images/%1.png").arg(buttons.at(i + 1));
+            const QImage picture = QImage(path).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            const QIcon icon = button->icon();
+            QCOMPARE(icon.availableSizes(), QList<QSize>{picture.size()});
+            QCOMPARE(icon.pixmap(picture.size()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                     picture);
+            for (QAbstractButton *same : elsewhere) {
+                if (same != button && same->icon().pixmap(picture.size()).toImage().convertToFormat(
+                                          QImage::Format_ARGB32_Premultiplied)
+                        == picture)
+                    QCOMPARE(same->icon().cacheKey(), icon.cacheKey());
+            }
+        }
     }
 
     void missing_icon_file_leaves_the_default_icon()
@@ -458,6 +576,93 @@ private slots:
                 scuro = std::min(scuro, luminanza(image.pixelColor(x, y)));
         QVERIFY2(scuro < 0.1, qPrintable(QString::number(scuro)));
         QCOMPARE(image.pixelColor(image.width() - 6, image.height() / 2), QColor(Qt::white));
+    }
+
+    // The window manager gets the picture in the sizes it shows, not the whole 900x640 file; the
+    // largest is the file itself smoothly scaled down.
+    void icon_comes_in_the_sizes_a_window_manager_shows()
+    {
+        FixtureDir dir;
+        dir.writeDatabase(form_test::listsSql());
+        copyIconFile(dir);
+        Widget window;
+        const QIcon icon = window.windowIcon();
+        QList<QSize> sizes = icon.availableSizes();
+        std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+        QList<int> widths;
+        for (const QSize size : sizes) {
+            widths.append(size.width());
+            QVERIFY2(qAbs(size.height() - size.width() * 640.0 / 900.0) <= 1.0,
+                     qPrintable(QString::number(size.height())));
+        }
+        QCOMPARE(widths, (QList<int>{16, 24, 32, 48, 64, 128, 256}));
+        const QImage expected = QImage(kIconSource)
+                                    .scaled(256, 256, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(icon.pixmap(sizes.last()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
+    }
+
+    // Whatever app_icon.png holds: a picture in another format still becomes the icon, a file
+    // without a picture leaves the default icon, and never with a message.
+    void icon_file_holding_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("a JPEG picture") << encoded(QImage(40, 30, QImage::Format_RGB32), "JPG") << QSize(40, 30);
+        QTest::newRow("a small PNG picture") << encoded(QImage(20, 20, QImage::Format_ARGB32), "PNG") << QSize(20, 20);
+        QTest::newRow("text") << QByteArray("non è un'immagine\n") << QSize();
+        QTest::newRow("a broken PNG") << encoded(QImage(20, 20, QImage::Format_ARGB32), "PNG").left(60) << QSize();
+        QTest::newRow("nothing") << QByteArray() << QSize();
+    }
+    void icon_file_holding()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QSize, size);
+        FixtureDir dir;
+        dir.writeDatabase(form_test::listsSql());
+        QFile file(dir.filePath(QStringLiteral("app_icon.png")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(contents), contents.size());
+        file.close();
+        ModalCatcher catcher;
+        Widget window;
+        QLineEdit angolo;
+        QCheckBox casella;
+        InfoDialog_Aggoriz dialog(&angolo, &casella, &window);
+        QVERIFY(catcher.boxes().isEmpty());
+        for (QWidget *w : {static_cast<QWidget *>(&window), static_cast<QWidget *>(&dialog)}) {
+            QCOMPARE(w->testAttribute(Qt::WA_SetWindowIcon), size.isValid());
+            if (size.isValid())
+                QCOMPARE(largestSize(w->windowIcon()), size);
+        }
+    }
+
+    // The file is decoded once: every window shows the same icon, until the file changes.
+    void windows_share_one_icon_until_the_file_changes()
+    {
+        FixtureDir dir;
+        dir.writeDatabase(form_test::listsSql());
+        copyIconFile(dir);
+        Widget first;
+        Widget second;
+        QLineEdit angolo;
+        QCheckBox casella;
+        InfoDialog_Aggoriz dialog(&angolo, &casella, &first);
+        const qint64 key = first.windowIcon().cacheKey();
+        QCOMPARE(second.windowIcon().cacheKey(), key);
+        QCOMPARE(dialog.windowIcon().cacheKey(), key);
+
+        QVERIFY(QFile::remove(dir.filePath(QStringLiteral("app_icon.png"))));
+        QImage(32, 32, QImage::Format_ARGB32).save(dir.filePath(QStringLiteral("app_icon.png")));
+        Widget third;
+        QVERIFY(third.windowIcon().cacheKey() != key);
+        QCOMPARE(largestSize(third.windowIcon()), QSize(32, 32));
+
+        // Another working directory without the file: the default icon again.
+        FixtureDir other;
+        other.writeDatabase(form_test::listsSql());
+        Widget fourth;
+        QVERIFY(!fourth.testAttribute(Qt::WA_SetWindowIcon));
     }
 };
 
