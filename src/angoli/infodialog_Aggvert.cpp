@@ -55,6 +55,12 @@ std::pair<QString, QString> InfoDialog_Aggvert::get_valori() const
     return {ui->comboBox_espAggvert->currentText(), ui->lineEdit_angcaratteritisco_Aggvert->text()};
 }
 
+void InfoDialog_Aggvert::imposta_lato(const QString &lato)
+{
+    if (ui->comboBox_espAggvert->findText(lato) >= 0)
+        ui->comboBox_espAggvert->setCurrentText(lato);
+}
+
 void InfoDialog_Aggvert::aggiorna_comboBox_espAggvert(const QString &esposizione)
 {
     ui->comboBox_espAggvert->clear();

@@ -23,6 +23,8 @@ public:
 
     // (fin side, angle) as shown.
     std::pair<QString, QString> get_valori() const;
+    // The side chosen before, once the glazed surface's exposure has given the sides.
+    void imposta_lato(const QString &lato);
 
 protected:
     void BottoneCALCOLO() override;

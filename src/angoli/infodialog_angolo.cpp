@@ -47,6 +47,17 @@ void InfoDialog_Angolo::prepara(const Widgets &widgets, const QString &titolo, d
     connect(m_widgets.calcola, &QPushButton::clicked, this, &InfoDialog_Angolo::BottoneCALCOLO);
 }
 
+std::pair<QString, QString> InfoDialog_Angolo::cateti() const
+{
+    return {m_widgets.opposto->text(), m_widgets.adiacente->text()};
+}
+
+void InfoDialog_Angolo::imposta_cateti(const QString &opposto, const QString &adiacente)
+{
+    m_widgets.opposto->setText(opposto);
+    m_widgets.adiacente->setText(adiacente);
+}
+
 void InfoDialog_Angolo::BottoneCALCOLO()
 {
     using Esito = kelvaro::angolo::Calcolo::Esito;

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <utility>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -28,6 +30,10 @@ public:
     };
 
     ~InfoDialog_Angolo() override;
+
+    // The two legs as typed (H, then D), and put back when a surface of a project is opened again.
+    std::pair<QString, QString> cateti() const;
+    void imposta_cateti(const QString &opposto, const QString &adiacente);
 
 protected:
     explicit InfoDialog_Angolo(QWidget *parent);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calcolo.h"
+#include "schermature.h"
 #include "comuni/decimalfieldguard.h"
 #include "documento.h"
 
@@ -8,10 +9,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 #include <optional>
 
 class FinestraGuida;
+class InfoDialog_SchermFattore;
 
 namespace Ui {
 class Widget;
@@ -44,6 +47,20 @@ public:
     {
         m_intestazione = intestazione;
     }
+
+    // What the dialogs were last given: the screen behind the g_tot shown, if it came from a
+    // screen dialog, and the legs measured for each element. A surface of a project is saved with
+    // them, and the dialogs open again on them.
+    struct InserimentiDialoghi {
+        std::optional<kelvaro::schermature::Tipo> schermo;
+        bool daScheda = false; // parallel screen: the fabric's data sheet instead of the categories
+        QString opacita, colore, posizione, trasmittanza, riflettanza;
+        QString gtot; // the text the dialog wrote into the g_tot field
+        // Overhang, fin, obstruction: the legs H and D of the angle shown.
+        std::array<std::optional<std::pair<QString, QString>>, 3> cateti;
+        QString latoAggettoVerticale;
+    };
+    const InserimentiDialoghi &inserimentiDialoghi() const { return m_dialoghi; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -91,6 +108,7 @@ private:
     void apri_dialogo_Schermvert();
     void apri_dialogo_Schermincl();
     void apri_dialogo_Schermoriz();
+    void apri_dialogo_fattore(InfoDialog_SchermFattore &dialog, kelvaro::schermature::Tipo tipo);
 
     // Saving calculation (widget_calcola.cpp)
     void press_calcola();
@@ -119,4 +137,5 @@ private:
     DecimalFieldGuard *m_guardGTOTMAIN = nullptr;
     DecimalFieldGuard *m_guardANGINCLIN = nullptr;
     bool m_adattataAlloSchermo = false;
+    InserimentiDialoghi m_dialoghi;
 };

@@ -96,18 +96,35 @@ void cercaFattori(QWidget *window, Ui::Widget *ui, const CampiElemento &campi, c
 
 } // namespace
 
+namespace {
+
+// The element's legs given before, put back into its dialog.
+void ripristinaCateti(InfoDialog_Angolo &dialog, const std::optional<std::pair<QString, QString>> &cateti)
+{
+    if (cateti)
+        dialog.imposta_cateti(cateti->first, cateti->second);
+}
+
+} // namespace
+
 void Widget::apri_dialogo_Aggoriz()
 {
     InfoDialog_Aggoriz dialog(ui->lineEdit_angcaratt_aggoriz_main, ui->checkBox_aggoriz, this);
-    dialog.exec();
+    ripristinaCateti(dialog, m_dialoghi.cateti[0]);
+    if (dialog.exec() == QDialog::Accepted)
+        m_dialoghi.cateti[0] = dialog.cateti();
 }
 
 void Widget::apri_dialogo_Aggvert()
 {
     InfoDialog_Aggvert dialog(this);
     dialog.form()->lineEdit_espsupvetrataAggvert->setText(ui->comboBox_esposizionesupvetr->currentText());
+    ripristinaCateti(dialog, m_dialoghi.cateti[1]);
+    dialog.imposta_lato(m_dialoghi.latoAggettoVerticale);
     if (dialog.exec() == QDialog::Accepted) {
+        m_dialoghi.cateti[1] = dialog.cateti();
         const auto [lato, angolo] = dialog.get_valori();
+        m_dialoghi.latoAggettoVerticale = lato;
         // The lookup started by the angle reads the side: the side goes in first.
         ui->lineEdit_esposizioneaggvertmain->setText(lato);
         ui->lineEdit_angcaratt_aggvert_main->setText(angolo);
@@ -119,7 +136,9 @@ void Widget::apri_dialogo_Aggvert()
 void Widget::apri_dialogo_Ostruzione()
 {
     InfoDialog_Ostruzione dialog(ui->lineEdit_angcaratt_ostr_main, ui->checkBox_ostruz, this);
-    dialog.exec();
+    ripristinaCateti(dialog, m_dialoghi.cateti[2]);
+    if (dialog.exec() == QDialog::Accepted)
+        m_dialoghi.cateti[2] = dialog.cateti();
 }
 
 void Widget::on_angcaratt_aggoriz_changed(const QString &text)

@@ -177,6 +177,7 @@ void Widget::Bottoneinfoaggostr()
 
 void Widget::press_pulisci()
 {
+    m_dialoghi = {};
     selectByText(ui->comboBox_Prov, liste::kPlaceholder);
     selectByText(ui->comboBox_tipovetro, liste::kPlaceholder);
     selectByText(ui->comboBox_esposizionesupvetr, liste::kPlaceholder);

@@ -51,6 +51,16 @@ void InfoDialog_SchermFattore::prepara(const Widgets &widgets, const QString &ti
     });
 }
 
+QString InfoDialog_SchermFattore::opacita() const
+{
+    return m_widgets.opacita->currentText();
+}
+
+void InfoDialog_SchermFattore::imposta_opacita(const QString &opacita)
+{
+    m_widgets.opacita->setCurrentText(opacita);
+}
+
 void InfoDialog_SchermFattore::imposta_vetro_esposizione(const QString &tipoVetro, const QString &esposizione)
 {
     m_widgets.vetro->setText(tipoVetro);

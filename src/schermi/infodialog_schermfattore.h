@@ -33,6 +33,10 @@ public:
     // The glazing type and the exposure chosen in the main window, shown in the disabled fields.
     void imposta_vetro_esposizione(const QString &tipoVetro, const QString &esposizione);
 
+    // The opacity chosen, and put back when a surface of a project is opened again.
+    QString opacita() const;
+    void imposta_opacita(const QString &opacita);
+
 protected:
     InfoDialog_SchermFattore(QLineEdit &target, QWidget *parent);
 
