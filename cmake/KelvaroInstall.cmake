@@ -22,6 +22,9 @@ install(FILES ${KELVARO_RUN_DIR}/data.sqlite ${CMAKE_SOURCE_DIR}/resources/image
 
 install(FILES ${CMAKE_SOURCE_DIR}/dist/${KELVARO_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/dist/${KELVARO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The project files (.kelvaro) as a file type of their own, which the launcher opens.
+install(FILES ${CMAKE_SOURCE_DIR}/dist/${KELVARO_APP_ID}.mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+        RENAME ${KELVARO_APP_ID}.xml)
 foreach(size 48 64 128 256)
   install(FILES ${CMAKE_SOURCE_DIR}/dist/icons/kelvaro-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps

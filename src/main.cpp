@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
+#include <QTimer>
 #include <QStyleFactory>
 
 #include <cstdio>
@@ -26,6 +28,8 @@ void prepara(QCommandLineParser &parser)
         "cartella dei dati installati."));
     parser.addOption(QCommandLineOption({QStringLiteral("h"), kHelp}, QStringLiteral("mostra questo aiuto")));
     parser.addOption(QCommandLineOption({QStringLiteral("v"), kVersion}, QStringLiteral("mostra la versione")));
+    parser.addPositionalArgument(QStringLiteral("progetto"), QStringLiteral("un progetto di Kelvaro da aprire (.kelvaro)"),
+                                 QStringLiteral("[PROGETTO.kelvaro]"));
 }
 
 // Ends the program after --help or --version.
@@ -69,17 +73,22 @@ int main(int argc, char *argv[])
     prepara(parser);
     parser.process(app);
     rispondi(parser);
-    // A file named on the command line would be made absolute here, against the folder the program
-    // was started from, before the working directory changes.
-    if (const QStringList argomenti = parser.positionalArguments(); !argomenti.isEmpty()) {
-        std::fprintf(stderr, "kelvaro: argomento non previsto: %s\n", qPrintable(argomenti.constFirst()));
+    // A project named on the command line, made absolute against the folder the program was
+    // started from, before the working directory may change.
+    const QStringList argomenti = parser.positionalArguments();
+    if (argomenti.size() > 1) {
+        std::fprintf(stderr, "kelvaro: un solo progetto per volta (ricevuti: %s)\n",
+                     qPrintable(argomenti.join(QStringLiteral(", "))));
         return 1;
     }
+    const QString progetto = argomenti.isEmpty() ? QString() : QFileInfo(argomenti.constFirst()).absoluteFilePath();
     avvio::usaDatiInstallati(
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(KELVARO_DATA_FROM_BINDIR)));
 
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     Widget window;
     window.show();
+    if (!progetto.isEmpty())
+        QTimer::singleShot(0, &window, [&window, progetto] { window.apri_progetto(progetto); });
     return app.exec();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calcolo.h"
+#include "progetto.h"
 #include "schermature.h"
 #include "comuni/decimalfieldguard.h"
 #include "documento.h"
@@ -10,10 +11,14 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
+class FinestraEdificio;
 class FinestraGuida;
+class ProgettoAperto;
+class QMenuBar;
 class InfoDialog_SchermFattore;
 
 namespace Ui {
@@ -62,8 +67,18 @@ public:
     };
     const InserimentiDialoghi &inserimentiDialoghi() const { return m_dialoghi; }
 
+    // The project the window works on, and the file it opens from the command line (a project
+    // whose file cannot be read is refused with a box, the window stays empty).
+    const ProgettoAperto &progettoAperto() const;
+    bool apri_progetto(const QString &file = {});
+    // The surface the form holds as a surface of the project, under that name.
+    kelvaro::progetto::Superficie superficie_dal_modulo(const QString &nome) const;
+    // The surface of the project at that position opened in the form, as typed and answered.
+    void apri_superficie(int indice);
+
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     // The form scrolls inside the window; on a screen too small for the window's natural size the
@@ -125,6 +140,22 @@ private:
     void apri_guida();
     void mostra_informazioni();
 
+    // Projects: File and Edificio menus, the building window (widget_progetto.cpp)
+    void setup_menu_progetto(QMenuBar *bar);
+    void aggiorna_titolo();
+    void aggiorna_intestazione();
+    bool conferma_modifiche();
+    void nuovo_progetto();
+    bool salva_progetto(bool conNome);
+    void mostra_edificio();
+    void aggiungi_superficie();
+    void aggiorna_superficie();
+    void ricalcola_superfici();
+    void importa_csv();
+    void esporta_csv();
+    void scrivi_report_edificio();
+    void esporta_pdf_edificio();
+
     std::unique_ptr<Ui::Widget> ui;
     QString SRisparmioAPPTERMKWHTOT;
     std::optional<kelvaro::calcolo::Saving> m_ultimoCalcolo;
@@ -138,4 +169,8 @@ private:
     DecimalFieldGuard *m_guardANGINCLIN = nullptr;
     bool m_adattataAlloSchermo = false;
     InserimentiDialoghi m_dialoghi;
+    ProgettoAperto *m_progetto = nullptr;
+    QPointer<FinestraEdificio> m_edificio;
+    int m_superficieNelModulo = -1; // the surface of the project the form was opened from
+    std::function<void()> m_aggiornaAzioniProgetto;
 };

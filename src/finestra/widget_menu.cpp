@@ -1,5 +1,5 @@
-// The menu bar of the main window: the details of the calculation, the saving report as a
-// document, the manual and the about box.
+// The menu bar of the main window: the project and its building (widget_progetto.cpp), the
+// details of the calculation, the saving report as a document, the manual and the about box.
 #include "finestra/widget.h"
 
 #include "comuni/abilitazione.h"
@@ -64,6 +64,8 @@ void Widget::setup_menu()
             m_databaseCalcolo.clear();
         }
     });
+
+    setup_menu_progetto(bar);
 }
 
 void Widget::mostra_dettagli()
