@@ -1,6 +1,7 @@
 #include "angoli/infodialog_Aggvert.h"
 
 #include "angoli/infodialog_angolo.h"
+#include "ombreggiatura.h"
 #include "ui_infodialog_Aggvert.h"
 
 #include <QComboBox>
@@ -13,18 +14,10 @@ namespace {
 constexpr double kLimiteAngolo = 60.0;
 const QString kSeleziona = QStringLiteral("Seleziona");
 
-// The sides a fin can stand on, seen from a glazed surface with this exposure.
+// The sides a fin can stand on, then the placeholder.
 QStringList latiAggetto(const QString &esposizione)
 {
-    if (esposizione == QLatin1String("SUD"))
-        return {QStringLiteral("EST"), QStringLiteral("OVEST"), kSeleziona};
-    if (esposizione == QLatin1String("EST") || esposizione == QLatin1String("OVEST"))
-        return {QStringLiteral("NORD"), QStringLiteral("SUD"), kSeleziona};
-    if (esposizione == QLatin1String("SUD-EST"))
-        return {QStringLiteral("NORD-EST"), QStringLiteral("SUD-OVEST"), kSeleziona};
-    if (esposizione == QLatin1String("SUD-OVEST"))
-        return {QStringLiteral("NORD-OVEST"), QStringLiteral("SUD-EST"), kSeleziona};
-    return {kSeleziona};
+    return kelvaro::ombreggiatura::latiAggettoVerticale(esposizione) << kSeleziona;
 }
 
 } // namespace

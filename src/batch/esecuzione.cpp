@@ -1,53 +1,374 @@
 #include "esecuzione.h"
 
+#include "cartellareport.h"
 #include "csv.h"
 #include "database.h"
+#include "destinazione.h"
+#include "kelvaro_version.h"
 #include "lotto.h"
-#include "reportfile.h"
+#include "protezione.h"
 #include "report.h"
+#include "reportfile.h"
+#include "testi.h"
 #include "uscita.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <sys/stat.h>
+#include <map>
+#include <memory>
 
 namespace kelvaro::batch {
 
 namespace {
 
 const QString kProgramma = QStringLiteral("kelvaro-calcolo");
+// The output goes out in blocks of this size: its memory does not grow with the rows.
+constexpr qsizetype kBloccoUscita = 1024 * 1024;
 
-// Two names of one file, links included; a file that does not exist is no other file.
-bool stessoFile(const QString &a, const QString &b)
+Error erroreOpzioni(const QString &testo)
 {
-    if (a.isEmpty() || b.isEmpty() || a == QLatin1String("-") || b == QLatin1String("-"))
-        return false;
-    struct stat sa {};
-    struct stat sb {};
-    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
-        return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return makeError(ErrorKind::Input, testo);
 }
 
-// The whole file or nothing: a failed write leaves what was there before.
-std::optional<QString> scriviFile(const QString &percorso, const QByteArray &bytes)
-{
-    return writeFileWhole(percorso, bytes, false);
-}
-
+// An option's value: after '=' in the same argument, or the next argument.
 Result<QString> valore(const QStringList &argomenti, qsizetype &i, const QString &nome, const QString &inLinea)
 {
     if (!inLinea.isNull()) {
         if (inLinea.isEmpty())
-            return makeError(ErrorKind::Input, QStringLiteral("l'opzione %1 vuole un valore").arg(nome));
+            return erroreOpzioni(QStringLiteral("l'opzione %1 vuole un valore").arg(nome));
         return inLinea;
     }
     if (i + 1 >= argomenti.size() || argomenti.at(i + 1).isEmpty())
-        return makeError(ErrorKind::Input, QStringLiteral("l'opzione %1 vuole un valore").arg(nome));
+        return erroreOpzioni(QStringLiteral("l'opzione %1 vuole un valore").arg(nome));
     return argomenti.at(++i);
 }
+
+Result<char> decimale(const QString &testo)
+{
+    if (testo == QLatin1String("punto") || testo == QLatin1String("."))
+        return '.';
+    if (testo == QLatin1String("virgola") || testo == QLatin1String(","))
+        return ',';
+    return erroreOpzioni(
+        QStringLiteral("l'opzione --decimali vuole 'punto' oppure 'virgola' (ricevuto: '%1')").arg(citazione(testo)));
+}
+
+// The options without a value.
+bool Opzioni::*interruttore(const QString &nome)
+{
+    static const std::map<QString, bool Opzioni::*> kInterruttori = {
+        {QStringLiteral("-h"), &Opzioni::aiuto},
+        {QStringLiteral("--help"), &Opzioni::aiuto},
+        {QStringLiteral("--aiuto"), &Opzioni::aiuto},
+        {QStringLiteral("--version"), &Opzioni::versione},
+        {QStringLiteral("--versione"), &Opzioni::versione},
+        {QStringLiteral("--json"), &Opzioni::json},
+        {QStringLiteral("--dettagli"), &Opzioni::dettagli},
+        {QStringLiteral("--sostituisci-report"), &Opzioni::sostituisciReport},
+    };
+    const auto trovato = kInterruttori.find(nome);
+    return trovato == kInterruttori.end() ? nullptr : trovato->second;
+}
+
+// The option at argomenti[i], which moves past its value.
+std::optional<Error> leggiOpzione(const QStringList &argomenti, qsizetype &i, Opzioni &opzioni)
+{
+    const QString &a = argomenti.at(i);
+    QString nome = a;
+    QString inLinea;
+    if (const qsizetype uguale = a.indexOf(QLatin1Char('=')); a.startsWith(QLatin1String("--")) && uguale > 0) {
+        nome = a.left(uguale);
+        inLinea = a.mid(uguale + 1);
+        if (inLinea.isNull())
+            inLinea = QLatin1String("");
+    }
+    if (bool Opzioni::*campo = interruttore(nome)) {
+        if (!inLinea.isNull())
+            return erroreOpzioni(QStringLiteral("l'opzione %1 non vuole un valore").arg(citazione(nome)));
+        opzioni.*campo = true;
+        return std::nullopt;
+    }
+    const bool uscita = nome == QLatin1String("-o") || nome == QLatin1String("--output");
+    if (!uscita && nome != QLatin1String("--database") && nome != QLatin1String("--report")
+        && nome != QLatin1String("--decimali"))
+        return erroreOpzioni(QStringLiteral("opzione sconosciuta '%1'").arg(citazione(a)));
+    auto v = valore(argomenti, i, nome, inLinea);
+    if (!v)
+        return v.error();
+    if (uscita) {
+        opzioni.uscita = *v == QLatin1String("-") ? QString() : *v;
+    } else if (nome == QLatin1String("--database")) {
+        opzioni.database = *v;
+    } else if (nome == QLatin1String("--report")) {
+        opzioni.cartellaReport = *v;
+    } else {
+        auto d = decimale(*v);
+        if (!d)
+            return d.error();
+        opzioni.decimale = *d;
+    }
+    return std::nullopt;
+}
+
+// The options that go together, and the one input file.
+Result<Opzioni> controllaOpzioni(Opzioni opzioni, const QStringList &file)
+{
+    if (opzioni.aiuto || opzioni.versione)
+        return opzioni;
+    if (file.isEmpty())
+        return erroreOpzioni(QStringLiteral("manca il file CSV da calcolare"));
+    if (file.size() > 1)
+        return erroreOpzioni(QStringLiteral("un solo file CSV per volta (ricevuti: %1)")
+                                 .arg(citazione(file.join(QStringLiteral(", ")), kMassimoPercorso)));
+    opzioni.ingresso = file.first();
+    if (opzioni.dettagli && !opzioni.json)
+        return erroreOpzioni(QStringLiteral("--dettagli vale solo con l'uscita JSON (--json)"));
+    if (opzioni.decimale && opzioni.json)
+        return erroreOpzioni(QStringLiteral("--decimali vale solo per l'uscita CSV (il JSON scrive sempre il punto)"));
+    if (opzioni.sostituisciReport && opzioni.cartellaReport.isEmpty())
+        return erroreOpzioni(QStringLiteral("--sostituisci-report vale solo con --report CARTELLA"));
+    return opzioni;
+}
+
+QString percorso(const QString &testo)
+{
+    return citazione(testo, kMassimoPercorso);
+}
+
+// One run, in its steps: each step that fails gives the message of the failure.
+class Esecuzione {
+public:
+    Esecuzione(const Opzioni &opzioni, QIODevice &standardOutput, QIODevice &standardError, QIODevice &standardInput)
+        : m_o(opzioni), m_stdout(standardOutput), m_stderr(standardError), m_stdin(standardInput),
+          m_database(databaseDaUsare(opzioni))
+    {
+    }
+
+    int avvia()
+    {
+        using Passo = std::optional<QString> (Esecuzione::*)();
+        for (const Passo passo : {&Esecuzione::apriIngresso, &Esecuzione::controllaUscita,
+                                  &Esecuzione::leggiIntestazione, &Esecuzione::apriDatabase, &Esecuzione::preparaReport,
+                                  &Esecuzione::apriUscita, &Esecuzione::calcolaRighe}) {
+            if (auto errore = (this->*passo)())
+                return fallisci(*errore);
+        }
+        return concludi();
+    }
+
+private:
+    void messaggio(const QString &testo)
+    {
+        m_stderr.write((kProgramma + QStringLiteral(": ") + testo + QLatin1Char('\n')).toUtf8());
+    }
+
+    int fallisci(const QString &testo)
+    {
+        m_destinazione.reset(); // a file not completed leaves nothing behind
+        if (m_report && m_reportScritti)
+            m_report->ritira();
+        messaggio(testo);
+        return Fallita;
+    }
+
+    std::optional<QString> apriIngresso()
+    {
+        if (m_o.ingresso == QLatin1String("-")) {
+            m_ingresso = &m_stdin;
+        } else {
+            m_file.setFileName(m_o.ingresso);
+            if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+                return QStringLiteral("impossibile leggere '%1': %2").arg(percorso(m_o.ingresso), m_file.errorString());
+            m_ingresso = &m_file;
+        }
+        m_protetti.aggiungi(identita(*m_ingresso), QStringLiteral("il file di ingresso"));
+        m_protetti.aggiungi(identita(m_database), QStringLiteral("il database"));
+        m_lettore = std::make_unique<csv::Lettore>(*m_ingresso);
+        return std::nullopt;
+    }
+
+    // The output is never the input nor the database, whatever the path they arrive by.
+    std::optional<QString> controllaUscita()
+    {
+        if (m_o.uscita.isEmpty()) {
+            if (const auto quale = m_protetti.quale(identita(m_stdout)))
+                return QStringLiteral("lo standard output è %1: non lo sovrascrivo").arg(*quale);
+            return std::nullopt;
+        }
+        if (const auto quale = m_protetti.quale(identita(m_o.uscita)))
+            return QStringLiteral("il file di uscita '%1' è %2: non lo sovrascrivo").arg(percorso(m_o.uscita), *quale);
+        return std::nullopt;
+    }
+
+    std::optional<QString> leggiIntestazione()
+    {
+        LettoreIntestazione lettore;
+        const csv::Lettore::Esito esito = m_lettore->prossimo(lettore);
+        if (esito == csv::Lettore::Esito::Errore)
+            return QStringLiteral("%1: %2").arg(percorso(m_o.ingresso), m_lettore->errore().detail);
+        if (esito == csv::Lettore::Esito::Fine)
+            return QStringLiteral("%1: il file è vuoto: manca la riga di intestazione").arg(percorso(m_o.ingresso));
+        auto intestazione = lettore.risultato();
+        if (!intestazione)
+            return QStringLiteral("%1: %2").arg(percorso(m_o.ingresso), intestazione.error().detail);
+        m_intestazione = std::move(intestazione).value();
+        return std::nullopt;
+    }
+
+    std::optional<QString> apriDatabase()
+    {
+        auto connessione = db::openReference(m_database);
+        if (!connessione) {
+            QString testo = connessione.error().detail;
+            if (!m_o.database && connessione.error().kind == ErrorKind::NotFound)
+                testo += QStringLiteral(" Non c'è nemmeno il database installato '%1': indicarne uno con --database "
+                                        "PERCORSO.")
+                             .arg(databaseInstallato());
+            return testo;
+        }
+        m_connessione = std::make_unique<db::Connection>(std::move(connessione).value());
+        auto riferimento = Riferimento::leggi(*m_connessione);
+        if (!riferimento)
+            return riferimento.error().detail;
+        m_riferimento = std::make_unique<Riferimento>(std::move(riferimento).value());
+        return std::nullopt;
+    }
+
+    std::optional<QString> preparaReport()
+    {
+        if (m_o.cartellaReport.isEmpty())
+            return std::nullopt;
+        Protetti protetti = m_protetti;
+        if (!m_o.uscita.isEmpty())
+            protetti.aggiungi(identita(m_o.uscita), QStringLiteral("il file di uscita"));
+        auto cartella = CartellaReport::prepara(m_o.cartellaReport, m_o.sostituisciReport, protetti);
+        if (!cartella)
+            return cartella.error().detail;
+        m_report = std::make_unique<CartellaReport>(std::move(cartella).value());
+        const report::Clock &orologio = report::reportClock();
+        const report::TimeStamp stamp = report::timeStampAt(orologio.now(), orologio.zoneId);
+        if (!stamp.trace.isEmpty())
+            m_stderr.write((stamp.trace + QLatin1Char('\n')).toUtf8());
+        m_timbro = stamp.text;
+        return std::nullopt;
+    }
+
+    std::optional<QString> apriUscita()
+    {
+        if (m_o.uscita.isEmpty()) {
+            m_destinazione = destinazioneDispositivo(m_stdout);
+        } else {
+            auto destinazione = destinazioneFile(m_o.uscita);
+            if (!destinazione)
+                return QStringLiteral("impossibile scrivere '%1': %2")
+                    .arg(percorso(m_o.uscita), destinazione.error().detail);
+            m_destinazione = std::move(destinazione).value();
+        }
+        FormatoUscita formato;
+        formato.separatore = m_lettore->separatore().toLatin1();
+        formato.decimale = m_o.decimale.value_or(formato.separatore == ';' ? ',' : '.');
+        formato.byteOrderMark = m_lettore->byteOrderMark();
+        formato.crlf = m_lettore->crlf();
+        formato.elementi = m_intestazione.elementi;
+        formato.dettagli = m_o.dettagli;
+        formato.database = QFileInfo(m_database).absoluteFilePath();
+        m_buffer.reserve(std::size_t(kBloccoUscita) * 2);
+        m_scrittore = m_o.json ? scrittoreJson(m_buffer, formato) : scrittoreCsv(m_buffer, formato);
+        m_scrittore->intestazione();
+        return std::nullopt;
+    }
+
+    std::optional<QString> scarica()
+    {
+        if (m_buffer.empty())
+            return std::nullopt;
+        auto errore = m_destinazione->scrivi(m_buffer);
+        m_buffer.clear();
+        if (!errore)
+            return std::nullopt;
+        if (m_o.uscita.isEmpty())
+            return QStringLiteral("scrittura dello standard output non riuscita: %1").arg(*errore);
+        return QStringLiteral("impossibile scrivere '%1': %2").arg(percorso(m_o.uscita), *errore);
+    }
+
+    std::optional<QString> scriviReport(const EsitoRiga &esito)
+    {
+        const QString nome = nomeReport(esito);
+        m_reportScritti = true;
+        if (auto errore = m_report->scrivi(nome, reportRiga(esito, m_timbro).toUtf8()))
+            return QStringLiteral("impossibile scrivere '%1': %2").arg(percorso(m_report->percorso(nome)), *errore);
+        return std::nullopt;
+    }
+
+    // Row by row: read, computed, written; the output goes out whenever a block is full.
+    std::optional<QString> calcolaRighe()
+    {
+        Riga riga;
+        LettoreRiga lettore(m_intestazione, riga);
+        EsitoRiga esito;
+        for (;;) {
+            const csv::Lettore::Esito letto = m_lettore->prossimo(lettore);
+            if (letto == csv::Lettore::Esito::Errore)
+                return QStringLiteral("%1: %2").arg(percorso(m_o.ingresso), m_lettore->errore().detail);
+            if (letto == csv::Lettore::Esito::Fine)
+                break;
+            calcolaRiga(riga, m_intestazione, *m_riferimento, esito);
+            m_totale.aggiungi(esito);
+            m_scrittore->riga(esito);
+            if (m_report && esito.ok()) {
+                if (auto errore = scriviReport(esito))
+                    return errore;
+            }
+            if (m_buffer.size() >= std::size_t(kBloccoUscita)) {
+                if (auto errore = scarica())
+                    return errore;
+            }
+        }
+        if (m_totale.righe() == 0)
+            return QStringLiteral("%1: nessuna riga da calcolare dopo l'intestazione").arg(percorso(m_o.ingresso));
+        m_scrittore->totale(m_totale);
+        if (auto errore = scarica())
+            return errore;
+        if (auto errore = m_destinazione->completa()) {
+            if (m_o.uscita.isEmpty())
+                return QStringLiteral("scrittura dello standard output non riuscita: %1").arg(*errore);
+            return QStringLiteral("impossibile scrivere '%1': %2").arg(percorso(m_o.uscita), *errore);
+        }
+        return std::nullopt;
+    }
+
+    int concludi()
+    {
+        const qint64 errori = m_totale.errori();
+        if (errori == 0)
+            return TutteCalcolate;
+        messaggio((errori == 1 ? QStringLiteral("1 riga su %2 con errore (vedi la colonna errore)")
+                               : QStringLiteral("%1 righe su %2 con errore (vedi la colonna errore)").arg(errori))
+                      .arg(m_totale.righe()));
+        return RigheConErrore;
+    }
+
+    const Opzioni &m_o;
+    QIODevice &m_stdout;
+    QIODevice &m_stderr;
+    QIODevice &m_stdin;
+    const QString m_database;
+    QFile m_file;
+    QIODevice *m_ingresso = nullptr;
+    Protetti m_protetti;
+    std::unique_ptr<csv::Lettore> m_lettore;
+    Intestazione m_intestazione;
+    std::unique_ptr<db::Connection> m_connessione;
+    std::unique_ptr<Riferimento> m_riferimento;
+    std::unique_ptr<CartellaReport> m_report;
+    bool m_reportScritti = false;
+    QString m_timbro;
+    std::unique_ptr<Destinazione> m_destinazione;
+    std::string m_buffer;
+    std::unique_ptr<Scrittore> m_scrittore;
+    Totale m_totale;
+};
 
 } // namespace
 
@@ -60,67 +381,32 @@ Result<Opzioni> leggiOpzioni(const QStringList &argomenti)
         const QString &a = argomenti.at(i);
         if (soloFile || a == QLatin1String("-") || !a.startsWith(QLatin1Char('-'))) {
             file << a;
-            continue;
-        }
-        if (a == QLatin1String("--")) {
+        } else if (a == QLatin1String("--")) {
             soloFile = true;
-            continue;
-        }
-        QString nome = a;
-        QString inLinea;
-        if (const qsizetype uguale = a.indexOf(QLatin1Char('=')); a.startsWith(QLatin1String("--")) && uguale > 0) {
-            nome = a.left(uguale);
-            inLinea = a.mid(uguale + 1);
-            if (inLinea.isNull())
-                inLinea = QLatin1String("");
-        }
-        const auto senzaValore = [&]() -> std::optional<Error> {
-            if (!inLinea.isNull())
-                return makeError(ErrorKind::Input, QStringLiteral("l'opzione %1 non vuole un valore").arg(nome));
-            return std::nullopt;
-        };
-        if (nome == QLatin1String("-h") || nome == QLatin1String("--help") || nome == QLatin1String("--aiuto")) {
-            if (auto e = senzaValore())
-                return *e;
-            opzioni.aiuto = true;
-        } else if (nome == QLatin1String("--json")) {
-            if (auto e = senzaValore())
-                return *e;
-            opzioni.json = true;
-        } else if (nome == QLatin1String("--dettagli")) {
-            if (auto e = senzaValore())
-                return *e;
-            opzioni.dettagli = true;
-        } else if (nome == QLatin1String("-o") || nome == QLatin1String("--output")) {
-            auto v = valore(argomenti, i, nome, inLinea);
-            if (!v)
-                return v.error();
-            opzioni.uscita = *v;
-        } else if (nome == QLatin1String("--database")) {
-            auto v = valore(argomenti, i, nome, inLinea);
-            if (!v)
-                return v.error();
-            opzioni.database = *v;
-        } else if (nome == QLatin1String("--report")) {
-            auto v = valore(argomenti, i, nome, inLinea);
-            if (!v)
-                return v.error();
-            opzioni.cartellaReport = *v;
-        } else {
-            return makeError(ErrorKind::Input, QStringLiteral("opzione sconosciuta '%1'").arg(a));
+        } else if (auto errore = leggiOpzione(argomenti, i, opzioni)) {
+            return *errore;
         }
     }
-    if (opzioni.aiuto)
-        return opzioni;
-    if (file.isEmpty())
-        return makeError(ErrorKind::Input, QStringLiteral("manca il file CSV da calcolare"));
-    if (file.size() > 1)
-        return makeError(ErrorKind::Input, QStringLiteral("un solo file CSV per volta (ricevuti: %1)")
-                                               .arg(file.join(QStringLiteral(", "))));
-    opzioni.ingresso = file.first();
-    if (opzioni.dettagli && !opzioni.json)
-        return makeError(ErrorKind::Input, QStringLiteral("--dettagli vale solo con l'uscita JSON (--json)"));
-    return opzioni;
+    return controllaOpzioni(std::move(opzioni), file);
+}
+
+QString databaseInstallato()
+{
+    return QStringLiteral(KELVARO_DATA_DIR "/data.sqlite");
+}
+
+QString databaseDaUsare(const Opzioni &opzioni)
+{
+    if (opzioni.database)
+        return *opzioni.database;
+    if (!QFileInfo::exists(db::kReferencePath) && QFileInfo::exists(databaseInstallato()))
+        return databaseInstallato();
+    return db::kReferencePath;
+}
+
+QString testoVersione()
+{
+    return kProgramma + QStringLiteral(" " KELVARO_VERSION "\n");
 }
 
 QString testoAiuto()
@@ -130,12 +416,12 @@ QString testoAiuto()
         "\n"
         "Calcola il risparmio estivo delle schermature solari per molte superfici vetrate in una\n"
         "volta, una per riga del file CSV, con gli stessi dati e lo stesso calcolo della finestra\n"
-        "di Kelvaro.\n"
+        "di Kelvaro. Il file si legge una riga alla volta: può avere milioni di righe.\n"
         "\n"
         "Il file CSV (UTF-8) ha una riga di intestazione; il separatore (virgola o punto e virgola)\n"
         "si riconosce dall'intestazione e i decimali si scrivono con il punto o con la virgola\n"
         "(con il separatore virgola, un numero con la virgola va tra virgolette: \"2,5\").\n"
-        "Le colonne possono stare in qualsiasi ordine:\n"
+        "Ogni riga ha tanti campi quanti l'intestazione. Le colonne possono stare in qualsiasi ordine:\n"
         "  provincia      sigla della provincia (es. MI)\n"
         "  tipo_vetro     uno dei quattro tipi di vetro dell'elenco della finestra\n"
         "  esposizione    SUD, SUD-EST, SUD-OVEST, EST, OVEST oppure P-ORIZZONTALE; per NORD e per\n"
@@ -145,10 +431,6 @@ QString testoAiuto()
         "  superficie     superficie del solo vetro in m², maggiore di 0 e al massimo 100\n"
         "  eer            EER o GUE dell'impianto, da 0.6 a 8\n"
         "  gtot           fattore di trasmissione solare totale, maggiore di 0 e al massimo 0.7\n"
-        "  fobh_giu fobh_lug fobh_ago fobv_giu fobv_lug fobv_ago fobo_giu fobo_lug fobo_ago\n"
-        "                 facoltativi: fattori di ombreggiatura di aggetto orizzontale, aggetto\n"
-        "                 verticale e ostruzione, da 0 a 1 (se mancano, 1.00); diversi da 1.00\n"
-        "                 solo per una superficie verticale\n"
         "  nome           facoltativo: un nome della finestra, riportato in uscita\n"
         "Al posto di gtot si può stimarlo come fanno le finestre delle schermature:\n"
         "  schermatura    parallela, inclinata oppure orizzontale (le ultime due solo con\n"
@@ -156,30 +438,57 @@ QString testoAiuto()
         "  opacita        opacità dello schermo (es. Opaco, Trasparente medio)\n"
         "  colore         solo per la parallela (bianco, pastello, scuro, nero)\n"
         "  posizione      solo per la parallela (es. Esterna, Interna)\n"
+        "Aggetti e ostruzioni (facoltativi, solo per una superficie verticale, inclinazione 90.00),\n"
+        "come nella finestra: l'angolo caratteristico oppure i due cateti misurati dal baricentro\n"
+        "del vetro (h opposto, d adiacente, in m, maggiori di 0 e al massimo 1000); i fattori\n"
+        "mensili si leggono nel database come fa la finestra:\n"
+        "  angolo_aggoriz oppure h_aggoriz e d_aggoriz   aggetto orizzontale, angolo da 0 a 60\n"
+        "  angolo_aggvert oppure h_aggvert e d_aggvert   aggetto verticale, angolo da 0 a 60,\n"
+        "  lato_aggvert                                  con il lato in cui si trova: per SUD EST o\n"
+        "                                                OVEST, per EST e OVEST NORD o SUD, per SUD-EST\n"
+        "                                                NORD-EST o SUD-OVEST, per SUD-OVEST\n"
+        "                                                NORD-OVEST o SUD-EST\n"
+        "  angolo_ostr oppure h_ostr e d_ostr            ostruzione esterna, angolo da 0 a 40\n"
+        "oppure, per ciascun elemento, i suoi tre fattori letti dalle tabelle (non entrambi):\n"
+        "  fobh_giu fobh_lug fobh_ago fobv_giu fobv_lug fobv_ago fobo_giu fobo_lug fobo_ago\n"
+        "                 fattori di ombreggiatura di aggetto orizzontale, aggetto verticale e\n"
+        "                 ostruzione, da 0 a 1 (se mancano, 1.00)\n"
         "Ogni numero ha al massimo due decimali, come nei campi della finestra.\n"
         "\n"
-        "In uscita ogni riga riporta i dati letti, il gtot usato, riduzione_apporto_kwh (riduzione\n"
-        "dell'apporto termico solare, kWh/anno), risparmio_kwh (risparmio di energia primaria non\n"
-        "rinnovabile, kWh/anno), arrotondati come nella finestra, e la colonna errore; l'ultima\n"
-        "riga, TOTALE, somma i valori arrotondati delle righe calcolate. Una riga con un errore\n"
-        "non ferma le altre.\n"
+        "In uscita ogni riga riporta i dati letti (i fattori usati, e l'angolo ricavato dai\n"
+        "cateti), il gtot usato, riduzione_apporto_kwh (riduzione dell'apporto termico solare,\n"
+        "kWh/anno), risparmio_kwh (risparmio di energia primaria non rinnovabile, kWh/anno),\n"
+        "arrotondati come nella finestra, e la colonna errore; l'ultima riga, TOTALE, somma i\n"
+        "valori arrotondati delle righe calcolate. Una riga con un errore non ferma le altre.\n"
+        "Il CSV in uscita usa il separatore dell'ingresso; con il punto e virgola scrive i decimali\n"
+        "con la virgola, come li apre un foglio di calcolo italiano. Un testo che inizia con =, +,\n"
+        "-, @ è preceduto da un apostrofo, perché il foglio di calcolo non lo esegua come formula.\n"
         "\n"
         "Opzioni:\n"
-        "  -o, --output FILE    scrive in FILE invece che sullo standard output (mai sul file di\n"
-        "                       ingresso né sul database)\n"
+        "  -o, --output FILE    scrive in FILE invece che sullo standard output (\"-\"); il file\n"
+        "                       compare solo a calcolo finito, mai sul file di ingresso né sul\n"
+        "                       database\n"
         "  --json               uscita JSON invece di CSV\n"
         "  --dettagli           con --json: per ogni riga i termini di ogni mese (irradiazione,\n"
-        "                       Rm, f_sh, F, F_w, F_sh,ob, apporti con e senza schermatura)\n"
+        "                       Rm, f_sh, F, F_w, F_sh,ob, apporti con e senza schermatura), e il\n"
+        "                       database usato\n"
+        "  --decimali punto|virgola\n"
+        "                       il separatore decimale dei numeri del CSV in uscita (predefinito:\n"
+        "                       virgola se l'ingresso usa il punto e virgola, altrimenti punto)\n"
         "  --database PERCORSO  il database di riferimento (predefinito: data.sqlite nella\n"
-        "                       cartella di lavoro, come la finestra)\n"
+        "                       cartella di lavoro, come la finestra, altrimenti quello installato)\n"
         "  --report CARTELLA    scrive nella CARTELLA la dichiarazione di ogni riga calcolata,\n"
-        "                       report_Schermatura_riga_N.txt (N è la riga del file CSV),\n"
-        "                       sostituendo un report con lo stesso nome\n"
+        "                       report_Schermatura_riga_N_NOME.txt (N è la riga del file CSV,\n"
+        "                       NOME il nome della riga); una cartella che contiene già dei report\n"
+        "                       non si usa\n"
+        "  --sostituisci-report con --report: toglie prima i report già presenti nella cartella\n"
         "  -h, --help           mostra questo aiuto\n"
+        "  --version            mostra la versione\n"
         "Il file \"-\" è lo standard input.\n"
         "\n"
         "Stato di uscita: 0 tutte le righe calcolate, 1 almeno una riga con errore, 2 nessun\n"
-        "calcolo (opzioni, file, intestazione o database non validi, scrittura non riuscita).\n"
+        "calcolo (opzioni, file, intestazione o database non validi, nessuna riga dopo\n"
+        "l'intestazione, scrittura non riuscita).\n"
         "\n"
         "Esempio:\n"
         "  kelvaro-calcolo --output risultati.csv finestre.csv\n"
@@ -189,121 +498,27 @@ QString testoAiuto()
         "  RM;Vetro singolo chiaro;OVEST;90.00;1,80;2,80;0,30\n");
 }
 
-int esegui(const QStringList &argomenti, QIODevice &standardOutput, QIODevice &standardError,
-           QIODevice &standardInput)
+int esegui(const QStringList &argomenti, QIODevice &standardOutput, QIODevice &standardError, QIODevice &standardInput)
 {
-    const auto errore = [&](const QString &testo) {
-        standardError.write((kProgramma + QStringLiteral(": ") + testo + QLatin1Char('\n')).toUtf8());
-    };
-
     auto opzioni = leggiOpzioni(argomenti);
     if (!opzioni) {
-        errore(opzioni.error().detail + QStringLiteral("\nUsa --help per l'elenco delle opzioni."));
+        standardError.write((kProgramma + QStringLiteral(": ") + opzioni.error().detail
+                             + QStringLiteral("\nUsa --help per l'elenco delle opzioni.\n"))
+                                .toUtf8());
         return Fallita;
     }
-    if (opzioni->aiuto) {
-        standardOutput.write(testoAiuto().toUtf8());
+    if (opzioni->aiuto || opzioni->versione) {
+        const QByteArray testo = (opzioni->aiuto ? testoAiuto() : testoVersione()).toUtf8();
+        if (auto errore = writeAll(standardOutput, testo)) {
+            standardError.write(
+                (kProgramma + QStringLiteral(": scrittura dello standard output non riuscita: %1\n").arg(*errore))
+                    .toUtf8());
+            return Fallita;
+        }
         return TutteCalcolate;
     }
-
-    const Opzioni &o = *opzioni;
-    if (!o.uscita.isEmpty() && stessoFile(o.uscita, o.ingresso)) {
-        errore(QStringLiteral("il file di uscita '%1' è il file di ingresso: non lo sovrascrivo").arg(o.uscita));
-        return Fallita;
-    }
-    if (!o.uscita.isEmpty() && stessoFile(o.uscita, o.database)) {
-        errore(QStringLiteral("il file di uscita '%1' è il database: non lo sovrascrivo").arg(o.uscita));
-        return Fallita;
-    }
-
-    QByteArray bytes;
-    if (o.ingresso == QLatin1String("-")) {
-        bytes = standardInput.readAll();
-    } else {
-        QFile file(o.ingresso);
-        if (!file.open(QIODevice::ReadOnly)) {
-            errore(QStringLiteral("impossibile leggere '%1': %2").arg(o.ingresso, file.errorString()));
-            return Fallita;
-        }
-        bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
-            errore(QStringLiteral("impossibile leggere '%1': %2").arg(o.ingresso, file.errorString()));
-            return Fallita;
-        }
-    }
-
-    auto tabella = csv::parse(bytes);
-    if (!tabella) {
-        errore(QStringLiteral("%1: %2").arg(o.ingresso, tabella.error().detail));
-        return Fallita;
-    }
-    if (auto intestazione = leggiIntestazione(tabella->header); !intestazione) {
-        errore(QStringLiteral("%1: %2").arg(o.ingresso, intestazione.error().detail));
-        return Fallita;
-    }
-
-    auto connessione = db::openReference(o.database);
-    if (!connessione) {
-        errore(connessione.error().detail);
-        return Fallita;
-    }
-    auto riferimento = Riferimento::leggi(*connessione);
-    if (!riferimento) {
-        errore(riferimento.error().detail);
-        return Fallita;
-    }
-    auto lotto = calcolaLotto(*tabella, *riferimento);
-    if (!lotto) {
-        errore(QStringLiteral("%1: %2").arg(o.ingresso, lotto.error().detail));
-        return Fallita;
-    }
-
-    const QByteArray uscita = o.json ? scriviJson(*lotto, o.dettagli)
-                                     : scriviCsv(*lotto, {tabella->separator, tabella->byteOrderMark, tabella->crlf});
-    if (o.uscita.isEmpty()) {
-        if (auto e = writeAll(standardOutput, uscita)) {
-            errore(QStringLiteral("scrittura dello standard output non riuscita: %1").arg(*e));
-            return Fallita;
-        }
-    } else if (auto e = scriviFile(o.uscita, uscita)) {
-        errore(QStringLiteral("impossibile scrivere '%1': %2").arg(o.uscita, *e));
-        return Fallita;
-    }
-
-    if (!o.cartellaReport.isEmpty()) {
-        if (!QDir().mkpath(o.cartellaReport)) {
-            errore(QStringLiteral("impossibile creare la cartella dei report '%1'").arg(o.cartellaReport));
-            return Fallita;
-        }
-        const report::Clock &orologio = report::reportClock();
-        const report::TimeStamp stamp = report::timeStampAt(orologio.now(), orologio.zoneId);
-        if (!stamp.trace.isEmpty())
-            standardError.write((stamp.trace + QLatin1Char('\n')).toUtf8());
-        const QDir cartella(o.cartellaReport);
-        for (const EsitoRiga &esito : lotto->righe) {
-            if (!esito.ok())
-                continue;
-            const QString percorso = cartella.filePath(nomeReport(esito));
-            if (stessoFile(percorso, o.ingresso) || stessoFile(percorso, o.database)
-                || (!o.uscita.isEmpty() && stessoFile(percorso, o.uscita))) {
-                errore(QStringLiteral("il report '%1' sostituirebbe un file letto o scritto da questo calcolo: "
-                                      "non lo scrivo").arg(percorso));
-                return Fallita;
-            }
-            if (auto e = scriviFile(percorso, reportRiga(esito, stamp.text).toUtf8())) {
-                errore(QStringLiteral("impossibile scrivere '%1': %2").arg(percorso, *e));
-                return Fallita;
-            }
-        }
-    }
-
-    if (lotto->errori > 0) {
-        errore((lotto->errori == 1 ? QStringLiteral("1 riga su %2 con errore (vedi la colonna errore)")
-                                   : QStringLiteral("%1 righe su %2 con errore (vedi la colonna errore)").arg(lotto->errori))
-                   .arg(lotto->righe.size()));
-        return RigheConErrore;
-    }
-    return TutteCalcolate;
+    Esecuzione esecuzione(*opzioni, standardOutput, standardError, standardInput);
+    return esecuzione.avvia();
 }
 
 } // namespace kelvaro::batch

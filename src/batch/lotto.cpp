@@ -1,10 +1,11 @@
 #include "lotto.h"
 
 #include "campi.h"
+#include "controllo.h"
+#include "elementi.h"
 #include "liste.h"
 #include "numbers.h"
-
-#include <QRegularExpression>
+#include "testi.h"
 
 #include <limits>
 #include <utility>
@@ -14,23 +15,53 @@ namespace kelvaro::batch {
 namespace {
 
 const QStringList kNomiColonne = {
-    QStringLiteral("nome"),        QStringLiteral("provincia"),  QStringLiteral("tipo_vetro"),
-    QStringLiteral("esposizione"), QStringLiteral("inclinazione"), QStringLiteral("superficie"),
-    QStringLiteral("eer"),         QStringLiteral("gtot"),       QStringLiteral("schermatura"),
-    QStringLiteral("opacita"),     QStringLiteral("colore"),     QStringLiteral("posizione"),
-    QStringLiteral("fobh_giu"),    QStringLiteral("fobh_lug"),   QStringLiteral("fobh_ago"),
-    QStringLiteral("fobv_giu"),    QStringLiteral("fobv_lug"),   QStringLiteral("fobv_ago"),
-    QStringLiteral("fobo_giu"),    QStringLiteral("fobo_lug"),   QStringLiteral("fobo_ago"),
+    QStringLiteral("nome"),
+    QStringLiteral("provincia"),
+    QStringLiteral("tipo_vetro"),
+    QStringLiteral("esposizione"),
+    QStringLiteral("inclinazione"),
+    QStringLiteral("superficie"),
+    QStringLiteral("eer"),
+    QStringLiteral("gtot"),
+    QStringLiteral("schermatura"),
+    QStringLiteral("opacita"),
+    QStringLiteral("colore"),
+    QStringLiteral("posizione"),
+    QStringLiteral("fobh_giu"),
+    QStringLiteral("fobh_lug"),
+    QStringLiteral("fobh_ago"),
+    QStringLiteral("fobv_giu"),
+    QStringLiteral("fobv_lug"),
+    QStringLiteral("fobv_ago"),
+    QStringLiteral("fobo_giu"),
+    QStringLiteral("fobo_lug"),
+    QStringLiteral("fobo_ago"),
+    QStringLiteral("angolo_aggoriz"),
+    QStringLiteral("h_aggoriz"),
+    QStringLiteral("d_aggoriz"),
+    QStringLiteral("angolo_aggvert"),
+    QStringLiteral("lato_aggvert"),
+    QStringLiteral("h_aggvert"),
+    QStringLiteral("d_aggvert"),
+    QStringLiteral("angolo_ostr"),
+    QStringLiteral("h_ostr"),
+    QStringLiteral("d_ostr"),
 };
 
-constexpr std::array<Colonna, 6> kObbligatorie = {Colonna::Provincia, Colonna::TipoVetro, Colonna::Esposizione,
+// No column name is longer: a longer header field is an unknown column without being decoded.
+constexpr std::size_t kNomeColonnaMassimo = 32;
+
+constexpr std::array<Colonna, 6> kObbligatorie = {Colonna::Provincia,    Colonna::TipoVetro,  Colonna::Esposizione,
                                                   Colonna::Inclinazione, Colonna::Superficie, Colonna::Eer};
 
 const QString kUnoVirgolaZero = QStringLiteral("1.00");
+// The texts of the database lists are looked up once each; beyond this many different texts in
+// one list the rest are looked up every time, so that memory stays bounded.
+constexpr std::size_t kTestiNotiMassimo = 4096;
 
 bool fattore(Colonna c)
 {
-    return int(c) >= int(Colonna::FobhGiu);
+    return int(c) >= int(Colonna::FobhGiu) && int(c) <= int(Colonna::FoboAgo);
 }
 
 // The first entry equal to the text, case aside; the placeholder is no choice.
@@ -45,17 +76,7 @@ int trova(const QStringList &voci, const QString &testo)
     return -1;
 }
 
-QString elencoLeggibile(const QStringList &voci)
-{
-    QStringList scelte;
-    for (const QString &voce : voci) {
-        if (voce != liste::kPlaceholder)
-            scelte << voce;
-    }
-    return scelte.join(QStringLiteral(", "));
-}
-
-Result<QStringList> leggiElenco(const db::Connection &connection, const liste::ListSource &fonte)
+Result<QStringList> leggiVoci(const db::Connection &connection, const liste::ListSource &fonte)
 {
     auto rows = connection.query(fonte.entriesQuery);
     if (!rows)
@@ -67,6 +88,14 @@ Result<QStringList> leggiElenco(const db::Connection &connection, const liste::L
     return voci;
 }
 
+Result<Elenco> leggiElenco(const db::Connection &connection, const liste::ListSource &fonte)
+{
+    auto voci = leggiVoci(connection, fonte);
+    if (!voci)
+        return voci.error();
+    return Elenco(std::move(voci).value());
+}
+
 // A box of the window as one line: its title, then its text.
 QString testoErrore(const calcolo::Message &message)
 {
@@ -75,134 +104,85 @@ QString testoErrore(const calcolo::Message &message)
     return testo;
 }
 
-// A decimal number of the row, brought to the text the window's field would show.
-struct Numero {
-    double valore = 0.0;
-    QString testo; // two decimals
-};
-
-class Controllo {
-public:
-    explicit Controllo(const EsitoRiga &esito) : m_esito(esito) {}
-
-    const QString &valore(Colonna c) const { return m_esito.eco[std::size_t(c)]; }
-    bool vuoto(Colonna c) const { return valore(c).isEmpty(); }
-
-    void errore(Colonna c, const QString &testo) { m_errori << nomeColonna(c) + QStringLiteral(": ") + testo; }
-    void errore(const QString &testo) { m_errori << testo; }
-    bool ok() const { return m_errori.isEmpty(); }
-    QString errori() const { return m_errori.join(QStringLiteral("; ")); }
-
-    // A number with at most two decimals, point or comma; nothing (and an error) otherwise.
-    std::optional<Numero> numero(Colonna c)
-    {
-        const QString &testo = valore(c);
-        if (testo.isEmpty()) {
-            errore(c, QStringLiteral("valore mancante"));
-            return std::nullopt;
-        }
-        QString normale = testo;
-        normale.replace(QLatin1Char(','), QLatin1Char('.'));
-        const auto letto = parseDecimal(normale);
-        if (!letto) {
-            errore(c, QStringLiteral("'%1' non è un numero decimale").arg(testo));
-            return std::nullopt;
-        }
-        const qsizetype punto = normale.indexOf(QLatin1Char('.'));
-        if (punto >= 0 && normale.size() - punto - 1 > 2) {
-            errore(c, QStringLiteral("'%1' ha più di due decimali").arg(testo));
-            return std::nullopt;
-        }
-        return Numero{*letto, formatFixed2(*letto)};
-    }
-
-    // A number in the range of the window's field of the same input.
-    std::optional<Numero> numeroIn(Colonna c, const DecimalRange &intervallo)
-    {
-        auto n = numero(c);
-        if (!n)
-            return std::nullopt;
-        if (!intervallo.contains(n->valore)) {
-            errore(c, QStringLiteral("il valore deve essere ") + campi::descrizioneIntervallo(intervallo));
-            return std::nullopt;
-        }
-        return n;
-    }
-
-    // An entry of a list of the database, written as the list writes it.
-    std::optional<QString> voce(Colonna c, const QStringList &voci, const QString &nonTrovata)
-    {
-        const QString &testo = valore(c);
-        if (testo.isEmpty()) {
-            errore(c, QStringLiteral("valore mancante"));
-            return std::nullopt;
-        }
-        const int i = trova(voci, testo);
-        if (i < 0) {
-            errore(c, nonTrovata.contains(QLatin1String("%2")) ? nonTrovata.arg(testo, elencoLeggibile(voci))
-                                                               : nonTrovata.arg(testo));
-            return std::nullopt;
-        }
-        return voci.at(i);
-    }
-
-private:
-    const EsitoRiga &m_esito;
-    QStringList m_errori;
-};
-
-// The canonical entry of a screen list, or an error in the row.
-std::optional<QString> voceSchermo(Controllo &controllo, Colonna c, Riferimento &riferimento,
-                                   Riferimento::Elenco elenco)
-{
-    const Result<QStringList> &voci = riferimento.elenco(elenco);
-    if (!voci) {
-        controllo.errore(c, voci.error().detail);
-        return std::nullopt;
-    }
-    return controllo.voce(c, *voci, QStringLiteral("'%1' non è tra le scelte ammesse (%2)"));
-}
-
 // g_tot of the screen, as the dialog computes and shows it from the same glazing row.
 Result<schermature::Stima> stimaGtot(schermature::Tipo tipo, const QString &tipoVetro, const QString &esposizione,
                                      const QString &opacita, const QString &colore, const QString &posizione,
-                                     Riferimento &riferimento)
+                                     const Result<QList<schermature::ParametriVetro>> *parametri,
+                                     const Result<QList<double>> *valori)
 {
     const Error vetroMancante = makeError(ErrorKind::Index, schermature::kVetroNonRiconosciuto);
     if (tipo == schermature::Tipo::Parallela) {
-        const auto &parametri = riferimento.parametriVetro();
-        if (!parametri)
-            return parametri.error();
-        const auto vetro = schermature::vetroParallelo(*parametri, tipoVetro);
+        if (!*parametri)
+            return parametri->error();
+        const auto vetro = schermature::vetroParallelo(**parametri, tipoVetro);
         if (!vetro)
             return vetroMancante;
         return schermature::stimaParallela(*vetro, opacita, colore, posizione);
     }
-    const auto &valori = riferimento.valoriG();
-    if (!valori)
-        return valori.error();
-    const auto g = schermature::gVetroFattore(*valori, tipoVetro);
+    if (!*valori)
+        return valori->error();
+    const auto g = schermature::gVetroFattore(**valori, tipoVetro);
     if (!g)
         return vetroMancante;
     return schermature::stimaFattore(tipo, *g, opacita, esposizione);
 }
 
-// Two decimals as a count of hundredths; nothing for another text.
-std::optional<qint64> centesimi(const QString &testo)
+QString voceDi(const Result<Elenco> &elenco, int indice)
 {
-    static const QRegularExpression forma(QStringLiteral("^(-?)(\\d+)\\.(\\d\\d)$"));
-    const auto match = forma.match(testo);
-    if (!match.hasMatch())
+    return elenco && indice >= 0 && indice < elenco->voci().size() ? elenco->voci().at(indice) : QString();
+}
+
+// Two decimals as a count of hundredths; nothing for another text.
+std::optional<qint64> centesimi(QStringView testo)
+{
+    qsizetype i = testo.startsWith(QLatin1Char('-')) ? 1 : 0;
+    const bool negativo = i == 1;
+    const qsizetype punto = testo.size() - 3;
+    if (punto <= i || testo.at(punto) != QLatin1Char('.'))
         return std::nullopt;
-    bool ok = false;
-    const qint64 interi = match.captured(2).toLongLong(&ok);
-    if (!ok || interi > (std::numeric_limits<qint64>::max() / 100) - 1)
+    constexpr qint64 kMassimo = std::numeric_limits<qint64>::max() / 100 - 1;
+    qint64 interi = 0;
+    for (; i < punto; ++i) {
+        const char16_t c = testo.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        interi = interi * 10 + (c - u'0');
+        if (interi > kMassimo)
+            return std::nullopt;
+    }
+    const char16_t d1 = testo.at(punto + 1).unicode();
+    const char16_t d2 = testo.at(punto + 2).unicode();
+    if (d1 < u'0' || d1 > u'9' || d2 < u'0' || d2 > u'9')
         return std::nullopt;
-    const qint64 valore = interi * 100 + match.captured(3).toLongLong();
-    return match.captured(1).isEmpty() ? valore : -valore;
+    const qint64 valore = interi * 100 + (d1 - u'0') * 10 + (d2 - u'0');
+    return negativo ? -valore : valore;
 }
 
 } // namespace
+
+void SommaCentesimi::aggiungi(std::optional<qint64> centesimi)
+{
+    if (!centesimi || __builtin_add_overflow(m_valore, *centesimi, &m_valore))
+        m_valida = false;
+}
+
+namespace {
+
+QString testoCentesimi(qint64 totale)
+{
+    const qint64 assoluto = totale < 0 ? -totale : totale;
+    return QStringLiteral("%1%2.%3")
+        .arg(totale < 0 ? QStringLiteral("-") : QString())
+        .arg(assoluto / 100)
+        .arg(assoluto % 100, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QStringList nomiColonne()
+{
+    return kNomiColonne;
+}
 
 QString nomeColonna(Colonna colonna)
 {
@@ -220,39 +200,131 @@ std::optional<Colonna> colonnaDaNome(const QString &nome)
     return Colonna(i);
 }
 
-Result<Intestazione> leggiIntestazione(const csv::Record &header)
+void LettoreIntestazione::inizio(int)
 {
-    Intestazione intestazione;
-    intestazione.posizione.fill(-1);
-    intestazione.campi = int(header.fields.size());
-    for (int i = 0; i < header.fields.size(); ++i) {
-        const QString &nome = header.fields.at(i);
-        if (nome.trimmed().isEmpty()) {
-            intestazione.senzaNome << i;
-            continue;
-        }
-        const auto colonna = colonnaDaNome(nome);
-        if (!colonna)
-            return makeError(ErrorKind::Input,
-                             QStringLiteral("intestazione: colonna sconosciuta '%1' (colonne ammesse: %2)")
-                                 .arg(nome.trimmed(), kNomiColonne.join(QStringLiteral(", "))));
-        int &posizione = intestazione.posizione[std::size_t(*colonna)];
-        if (posizione >= 0)
-            return makeError(ErrorKind::Input,
-                             QStringLiteral("intestazione: la colonna '%1' compare due volte").arg(nomeColonna(*colonna)));
-        posizione = i;
+    m_intestazione = Intestazione{};
+    m_intestazione.posizione.fill(-1);
+    m_errore.reset();
+}
+
+void LettoreIntestazione::campo(int indice, std::string_view, std::string_view pulito)
+{
+    if (pulito.empty() || m_errore)
+        return;
+    const QString nome = pulito.size() <= kNomeColonnaMassimo ? csv::testo(pulito) : QString();
+    const auto colonna = nome.isEmpty() ? std::nullopt : colonnaDaNome(nome);
+    if (!colonna) {
+        m_errore =
+            makeError(ErrorKind::Input, QStringLiteral("intestazione: colonna sconosciuta '%1' (colonne ammesse: %2)")
+                                            .arg(citazione(pulito), kNomiColonne.join(QStringLiteral(", "))));
+        return;
     }
+    int &posizione = m_intestazione.posizione[std::size_t(*colonna)];
+    if (posizione >= 0) {
+        m_errore =
+            makeError(ErrorKind::Input,
+                      QStringLiteral("intestazione: la colonna '%1' compare due volte").arg(nomeColonna(*colonna)));
+        return;
+    }
+    posizione = indice;
+    if (std::size_t(indice) >= m_intestazione.colonnaDi.size())
+        m_intestazione.colonnaDi.resize(std::size_t(indice) + 1, -1);
+    m_intestazione.colonnaDi[std::size_t(indice)] = static_cast<signed char>(*colonna);
+    if (int(*colonna) >= kColonneBase)
+        m_intestazione.elementi = true;
+}
+
+void LettoreIntestazione::fine(int campi, bool)
+{
+    m_intestazione.campi = campi;
+}
+
+Result<Intestazione> LettoreIntestazione::risultato() const
+{
+    if (m_errore)
+        return *m_errore;
+    const auto &posizione = m_intestazione.posizione;
     for (const Colonna c : kObbligatorie) {
-        if (intestazione.posizione[std::size_t(c)] < 0)
+        if (posizione[std::size_t(c)] < 0)
             return makeError(ErrorKind::Input,
                              QStringLiteral("intestazione: manca la colonna '%1'").arg(nomeColonna(c)));
     }
-    if (intestazione.posizione[std::size_t(Colonna::Gtot)] < 0
-        && intestazione.posizione[std::size_t(Colonna::Schermatura)] < 0)
+    if (posizione[std::size_t(Colonna::Gtot)] < 0 && posizione[std::size_t(Colonna::Schermatura)] < 0)
         return makeError(ErrorKind::Input,
                          QStringLiteral("intestazione: manca la colonna 'gtot' (oppure 'schermatura' con i "
                                         "parametri dello schermo)"));
-    return intestazione;
+    return m_intestazione;
+}
+
+Result<Intestazione> leggiIntestazione(const csv::Record &header)
+{
+    LettoreIntestazione lettore;
+    lettore.inizio(header.line);
+    for (int i = 0; i < header.fields.size(); ++i) {
+        const QByteArray testo = header.fields.at(i).toUtf8();
+        const std::string_view grezzo(testo.constData(), std::size_t(testo.size()));
+        lettore.campo(i, grezzo, csv::senzaSpazi(grezzo));
+    }
+    lettore.fine(int(header.fields.size()), false);
+    return lettore.risultato();
+}
+
+void LettoreRiga::inizio(int riga)
+{
+    m_riga.numero = riga;
+    for (std::string &valore : m_riga.valori)
+        valore.clear();
+    m_riga.campi = 0;
+    m_riga.valoreSenzaNome = false;
+    m_riga.valoreOltre = false;
+}
+
+void LettoreRiga::campo(int indice, std::string_view, std::string_view pulito)
+{
+    if (pulito.empty())
+        return; // the values of a row start empty
+    const auto &colonnaDi = m_intestazione.colonnaDi;
+    if (std::size_t(indice) < colonnaDi.size() && colonnaDi[std::size_t(indice)] >= 0) {
+        m_riga.valori[std::size_t(colonnaDi[std::size_t(indice)])].assign(pulito);
+        return;
+    }
+    if (indice < m_intestazione.campi)
+        m_riga.valoreSenzaNome = true;
+    else
+        m_riga.valoreOltre = true;
+}
+
+void LettoreRiga::fine(int campi, bool)
+{
+    m_riga.campi = campi;
+}
+
+Elenco::Elenco(QStringList voci) : m_voci(std::move(voci))
+{
+    for (const QString &voce : m_voci) {
+        const QByteArray testo = voce.toUtf8();
+        m_noti.try_emplace(std::string(testo.constData(), std::size_t(testo.size())), trova(m_voci, voce));
+    }
+}
+
+int Elenco::indice(std::string_view testo)
+{
+    if (const auto trovato = m_noti.find(testo); trovato != m_noti.end())
+        return trovato->second;
+    const int i = trova(m_voci, csv::testo(testo));
+    if (m_noti.size() < kTestiNotiMassimo)
+        m_noti.emplace(std::string(testo), i);
+    return i;
+}
+
+QString Elenco::leggibile() const
+{
+    QStringList scelte;
+    for (const QString &voce : m_voci) {
+        if (voce != liste::kPlaceholder)
+            scelte << voce;
+    }
+    return scelte.join(QStringLiteral(", "));
 }
 
 Result<Riferimento> Riferimento::leggi(const db::Connection &connection)
@@ -273,22 +345,22 @@ Result<Riferimento> Riferimento::leggi(const db::Connection &connection)
     return riferimento;
 }
 
-const Result<QStringList> &Riferimento::elenco(Elenco quale)
+Result<Elenco> &Riferimento::elenco(Lista quale)
 {
     auto found = m_elenchi.find(quale);
     if (found == m_elenchi.end()) {
         liste::ListSource fonte;
         switch (quale) {
-        case Elenco::Opacita:
+        case Lista::Opacita:
             fonte = liste::opacita();
             break;
-        case Elenco::Colore:
+        case Lista::Colore:
             fonte = liste::colore();
             break;
-        case Elenco::Posizione:
+        case Lista::Posizione:
             fonte = liste::posizione();
             break;
-        case Elenco::OpacitaInclinate:
+        case Lista::OpacitaInclinate:
             fonte = liste::opacitaInclinate();
             break;
         }
@@ -309,62 +381,171 @@ const Result<QList<double>> &Riferimento::valoriG()
     if (!m_valoriG) {
         auto valori = schermature::leggiValoriG(*m_connection);
         if (!valori && valori.error().kind == ErrorKind::Database)
-            valori = makeError(ErrorKind::Database, QStringLiteral("Errore nel recupero dati:\n%1").arg(valori.error().detail));
+            valori = makeError(ErrorKind::Database,
+                               QStringLiteral("Errore nel recupero dati:\n%1").arg(valori.error().detail));
         m_valoriG.emplace(std::move(valori));
     }
     return *m_valoriG;
 }
+
+namespace {
+
+// The rows that every province reads alike are kept once: equal rows of another province become
+// the same (implicitly shared) lists, so that a million rows of a hundred provinces work on one
+// copy of the tables, which stays in the processor's cache.
+void condividi(calcolo::Tables &tabelle, const calcolo::Tables &prime)
+{
+    const auto uno = [](db::Rows &righe, const db::Rows &altre) {
+        if (righe == altre)
+            righe = altre;
+    };
+    uno(tabelle.glazing, prime.glazing);
+    uno(tabelle.fsh, prime.fsh);
+    for (std::size_t i = 0; i < tabelle.fw.size(); ++i)
+        uno(tabelle.fw[i], prime.fw[i]);
+    uno(tabelle.horizontalIrradiation, prime.horizontalIrradiation);
+    uno(tabelle.diffuseShare, prime.diffuseShare);
+    uno(tabelle.declination, prime.declination);
+    uno(tabelle.sunsetHourAngle, prime.sunsetHourAngle);
+}
+
+} // namespace
 
 const Result<calcolo::Tables> &Riferimento::tabelle(const QString &provincia)
 {
     auto found = m_tabelle.find(provincia);
     if (found == m_tabelle.end()) {
         ++m_lettureTabelle;
-        found = m_tabelle.emplace(provincia, calcolo::readTables(*m_connection, provincia)).first;
+        Result<calcolo::Tables> lette = calcolo::readTables(*m_connection, provincia);
+        if (lette && m_tabellePrime)
+            condividi(*lette, *m_tabellePrime);
+        else if (lette)
+            m_tabellePrime = *lette;
+        found = m_tabelle.emplace(provincia, std::move(lette)).first;
     }
+    return found->second;
+}
+
+Result<schermature::Stima> Riferimento::calcolaStima(const SceltaSchermo &scelta)
+{
+    const auto tipo = schermature::Tipo(scelta[0]);
+    const bool parallela = tipo == schermature::Tipo::Parallela;
+    const QString vetro = m_tipiVetro.voci().value(scelta[1]);
+    const QString esposizione = m_esposizioni.voci().value(scelta[2]);
+    const QString opacita = voceDi(elenco(parallela ? Lista::Opacita : Lista::OpacitaInclinate), scelta[3]);
+    const QString colore = parallela ? voceDi(elenco(Lista::Colore), scelta[4]) : QString();
+    const QString posizione = parallela ? voceDi(elenco(Lista::Posizione), scelta[5]) : QString();
+    // Each method reads only the glazing rows it uses, as its dialog does.
+    if (parallela)
+        return stimaGtot(tipo, vetro, esposizione, opacita, colore, posizione, &parametriVetro(), nullptr);
+    return stimaGtot(tipo, vetro, esposizione, opacita, colore, posizione, nullptr, &valoriG());
+}
+
+const Result<schermature::Stima> &Riferimento::stima(const SceltaSchermo &scelta)
+{
+    auto found = m_stime.find(scelta);
+    if (found == m_stime.end())
+        found = m_stime.emplace(scelta, calcolaStima(scelta)).first;
+    return found->second;
+}
+
+// The window's lookup, with each table and latitude read once per run.
+ombreggiatura::Letture Riferimento::letture()
+{
+    ombreggiatura::Letture letture;
+    letture.latitudine = [this](const QString &sigla) { return latitudineElementi(sigla); };
+    letture.tabella = [this](ombreggiatura::Elemento e, const QString &tabella) {
+        auto t = m_tabelleElementi.find(tabella);
+        if (t == m_tabelleElementi.end())
+            t = m_tabelleElementi.emplace(tabella, m_connection->query(ombreggiatura::testoQuery(e, tabella))).first;
+        return t->second;
+    };
+    return letture;
+}
+
+const Result<latitudine::Arrotondata> &Riferimento::latitudineElementi(const QString &provincia)
+{
+    auto l = m_latitudini.find(provincia);
+    if (l == m_latitudini.end())
+        l = m_latitudini.emplace(provincia, latitudine::arrotondata(*m_connection, provincia)).first;
+    return l->second;
+}
+
+const Result<Riferimento::FattoriElemento> &Riferimento::fattoriElemento(ombreggiatura::Elemento elemento, int riga,
+                                                                         int posizione, const QString &provincia)
+{
+    const auto calcola = [&]() -> Result<FattoriElemento> {
+        const auto valori = ombreggiatura::fattoriMensili(letture(), elemento, riga, posizione, provincia);
+        if (!valori)
+            return valori.error();
+        FattoriElemento f{*valori, {}};
+        for (std::size_t m = 0; m < 3; ++m)
+            f.testi[m] = formatFixed2(f.valori[m]);
+        return f;
+    };
+    // The lookup names the province only in the faults of its latitude; past the latitude, the
+    // provinces of one latitude group read the same cells and fail the same way.
+    const Result<latitudine::Arrotondata> &lat = latitudineElementi(provincia);
+    if (lat && lat->esito == latitudine::Arrotondata::Esito::Numero && !provincia.isEmpty()) {
+        const auto chiave =
+            std::make_tuple(int(elemento), riga, posizione, ombreggiatura::gruppoLatitudine(lat->gradi));
+        auto found = m_fattori.find(chiave);
+        if (found == m_fattori.end())
+            found = m_fattori.emplace(chiave, calcola()).first;
+        return found->second;
+    }
+    const auto chiave = std::make_tuple(int(elemento), riga, posizione, provincia);
+    auto found = m_fattoriSenzaLatitudine.find(chiave);
+    if (found == m_fattoriSenzaLatitudine.end())
+        found = m_fattoriSenzaLatitudine.emplace(chiave, calcola()).first;
     return found->second;
 }
 
 namespace {
 
-// The row's inputs, trimmed, with absent factors as "1.00"; the fields beyond the header and
-// the values under unnamed columns are errors of the row.
-void leggiCampi(const csv::Record &record, const Intestazione &intestazione, EsitoRiga &esito, Controllo &controllo)
+// The entry of a screen list (its index), or an error in the row.
+std::optional<int> voceSchermo(Controllo &controllo, Colonna c, Riferimento &riferimento, Riferimento::Lista lista)
 {
+    Result<Elenco> &voci = riferimento.elenco(lista);
+    if (!voci) {
+        controllo.errore(c, voci.error().detail);
+        return std::nullopt;
+    }
+    return controllo.indice(c, *voci, QStringLiteral("'%1' non è tra le scelte ammesse (%2)"));
+}
+
+// The row's inputs, trimmed, with absent factors as "1.00"; the fields beyond the header, the
+// values under unnamed columns and a row shorter than the header are errors of the row.
+void leggiCampi(Riga &riga, const Intestazione &intestazione, EsitoRiga &esito, Controllo &controllo)
+{
+    esito.riga = riga.numero;
     for (int c = 0; c < kColonne; ++c) {
-        const int posizione = intestazione.posizione[std::size_t(c)];
-        if (posizione >= 0 && posizione < record.fields.size())
-            esito.eco[std::size_t(c)] = record.fields.at(posizione).trimmed();
-        if (fattore(Colonna(c)) && esito.eco[std::size_t(c)].isEmpty())
-            esito.eco[std::size_t(c)] = kUnoVirgolaZero;
-    }
-    for (const int posizione : intestazione.senzaNome) {
-        if (posizione < record.fields.size() && !record.fields.at(posizione).trimmed().isEmpty()) {
-            controllo.errore(QStringLiteral("un valore sta in una colonna senza nome nell'intestazione"));
-            break;
+        std::string &eco = esito.eco[std::size_t(c)];
+        eco.swap(riga.valori[std::size_t(c)]);
+        if (fattore(Colonna(c)) && eco.empty()) {
+            eco = "1.00";
+            esito.calcolati.set(std::size_t(c));
         }
     }
-    for (qsizetype i = intestazione.campi; i < record.fields.size(); ++i) {
-        if (!record.fields.at(i).trimmed().isEmpty()) {
-            controllo.errore(QStringLiteral("la riga ha %1 campi, l'intestazione %2")
-                                 .arg(record.fields.size()).arg(intestazione.campi));
-            break;
-        }
-    }
+    if (riga.valoreSenzaNome)
+        controllo.errore(QStringLiteral("un valore sta in una colonna senza nome nell'intestazione"));
+    if (riga.valoreOltre || riga.campi < intestazione.campi)
+        controllo.errore(
+            QStringLiteral("la riga ha %1 campi, l'intestazione %2").arg(riga.campi).arg(intestazione.campi));
 }
 
 // Province, glazing and exposure, as the lists of the window write them; the exposure, if known.
 std::optional<QString> leggiScelte(Controllo &controllo, Riferimento &riferimento, calcolo::Form &form)
 {
-    if (const auto provincia = controllo.voce(Colonna::Provincia, riferimento.province(),
-                                              QStringLiteral("sigla '%1' sconosciuta"))) {
-        form.province = *provincia;
-        form.provinceIndex = int(riferimento.province().indexOf(*provincia));
+    if (const auto provincia =
+            controllo.indice(Colonna::Provincia, riferimento.province(), QStringLiteral("sigla '%1' sconosciuta"))) {
+        form.province = riferimento.province().voci().at(*provincia);
+        form.provinceIndex = *provincia;
     }
-    if (const auto vetro = controllo.voce(Colonna::TipoVetro, riferimento.tipiVetro(),
-                                          QStringLiteral("'%1' non è un tipo di vetro dell'elenco (%2)"))) {
-        form.glazing = *vetro;
-        form.glazingIndex = int(riferimento.tipiVetro().indexOf(*vetro));
+    if (const auto vetro = controllo.indice(Colonna::TipoVetro, riferimento.tipiVetro(),
+                                            QStringLiteral("'%1' non è un tipo di vetro dell'elenco (%2)"))) {
+        form.glazing = riferimento.tipiVetro().voci().at(*vetro);
+        form.glazingIndex = *vetro;
     }
     const auto esposizione = controllo.voce(Colonna::Esposizione, riferimento.esposizioni(),
                                             QStringLiteral("'%1' non è un'esposizione dell'elenco (%2)"));
@@ -382,17 +563,14 @@ bool leggiInclinazione(Controllo &controllo, const std::optional<QString> &espos
         const bool orizzontale = *esposizione == liste::kHorizontalExposure;
         const QString &testo = inclinazione->testo;
         if (orizzontale && testo != liste::kHorizontalTilt) {
-            controllo.errore(Colonna::Inclinazione,
-                             QStringLiteral("per l'esposizione P-ORIZZONTALE deve essere 0.00"));
+            controllo.errore(Colonna::Inclinazione, QStringLiteral("per l'esposizione P-ORIZZONTALE deve essere 0.00"));
             inclinazione.reset();
         } else if (!orizzontale && testo == liste::kHorizontalTilt) {
-            controllo.errore(Colonna::Inclinazione,
-                             QStringLiteral("0.00 vale solo per l'esposizione P-ORIZZONTALE"));
+            controllo.errore(Colonna::Inclinazione, QStringLiteral("0.00 vale solo per l'esposizione P-ORIZZONTALE"));
             inclinazione.reset();
         } else if (!orizzontale && testo != liste::kVerticalTilt
                    && !campi::inclinazione().accettato.contains(inclinazione->valore)) {
-            controllo.errore(Colonna::Inclinazione,
-                             QStringLiteral("deve essere 90.00 oppure compresa tra 15 e 75"));
+            controllo.errore(Colonna::Inclinazione, QStringLiteral("deve essere 90.00 oppure compresa tra 15 e 75"));
             inclinazione.reset();
         }
     }
@@ -411,6 +589,8 @@ void leggiFattori(Controllo &controllo, bool inclinazioneLetta, bool verticale, 
     for (int e = 0; e < 3; ++e) {
         for (int m = 0; m < 3; ++m) {
             const Colonna c = Colonna(int(Colonna::FobhGiu) + e * 3 + m);
+            if (controllo.valore(c) == "1.00")
+                continue; // the form's own text, given or by default
             const auto f = controllo.numeroIn(c, campi::kFattoreOmbreggiatura);
             if (!f)
                 continue;
@@ -433,15 +613,15 @@ void leggiFattori(Controllo &controllo, bool inclinazioneLetta, bool verticale, 
 
 // What the screen columns of a row ask for: g_tot given, or a screen to estimate it from.
 struct Schermo {
-    std::optional<schermature::Tipo> tipo; // none: g_tot is given
-    std::optional<QString> opacita, colore, posizione;
+    std::optional<schermature::Tipo> tipo;         // none: g_tot is given
+    std::optional<int> opacita, colore, posizione; // entries of the screen lists
 };
 
 Schermo leggiSchermo(Controllo &controllo, Riferimento &riferimento, bool inclinazioneLetta, bool verticale,
                      calcolo::Form &form)
 {
     Schermo schermo;
-    const QString metodo = controllo.valore(Colonna::Schermatura).toLower();
+    const QString metodo = csv::testo(controllo.valore(Colonna::Schermatura)).toLower();
     if (metodo.isEmpty()) {
         for (const Colonna c : {Colonna::Opacita, Colonna::Colore, Colonna::Posizione}) {
             if (!controllo.vuoto(c))
@@ -457,31 +637,61 @@ Schermo leggiSchermo(Controllo &controllo, Riferimento &riferimento, bool inclin
     }
     schermo.tipo = schermature::tipoDaNome(metodo);
     if (schermo.tipo == schermature::Tipo::Parallela) {
-        schermo.opacita = voceSchermo(controllo, Colonna::Opacita, riferimento, Riferimento::Elenco::Opacita);
-        schermo.colore = voceSchermo(controllo, Colonna::Colore, riferimento, Riferimento::Elenco::Colore);
-        schermo.posizione = voceSchermo(controllo, Colonna::Posizione, riferimento, Riferimento::Elenco::Posizione);
+        schermo.opacita = voceSchermo(controllo, Colonna::Opacita, riferimento, Riferimento::Lista::Opacita);
+        schermo.colore = voceSchermo(controllo, Colonna::Colore, riferimento, Riferimento::Lista::Colore);
+        schermo.posizione = voceSchermo(controllo, Colonna::Posizione, riferimento, Riferimento::Lista::Posizione);
     } else if (schermo.tipo) {
-        schermo.opacita = voceSchermo(controllo, Colonna::Opacita, riferimento, Riferimento::Elenco::OpacitaInclinate);
+        schermo.opacita = voceSchermo(controllo, Colonna::Opacita, riferimento, Riferimento::Lista::OpacitaInclinate);
         for (const Colonna c : {Colonna::Colore, Colonna::Posizione}) {
             if (!controllo.vuoto(c))
-                controllo.errore(c, QStringLiteral("non previsto per la schermatura %1").arg(metodo));
+                controllo.errore(c, QStringLiteral("non previsto per la schermatura %1").arg(citazione(metodo)));
         }
         if (inclinazioneLetta && !verticale)
             controllo.errore(Colonna::Schermatura,
                              QStringLiteral("la schermatura %1 si stima solo per una superficie verticale "
-                                            "(inclinazione 90.00)").arg(metodo));
+                                            "(inclinazione 90.00)")
+                                 .arg(metodo));
     } else {
         controllo.errore(Colonna::Schermatura,
                          QStringLiteral("'%1' non è prevista (parallela, inclinata oppure orizzontale)")
-                             .arg(controllo.valore(Colonna::Schermatura)));
+                             .arg(controllo.citato(Colonna::Schermatura)));
     }
     return schermo;
 }
 
-// The saving of the form the row made, as CALCOLA computes it.
-void calcolaModulo(const calcolo::Form &form, Riferimento &riferimento, EsitoRiga &esito)
+// g_tot of the screen the row asks for, into the form; false with the row's error.
+bool stimaSchermo(const Schermo &schermo, Riferimento &riferimento, calcolo::Form &form, EsitoRiga &esito)
 {
-    esito.form = form;
+    const Riferimento::SceltaSchermo scelta = {
+        int(*schermo.tipo),
+        form.glazingIndex,
+        riferimento.esposizioni().indice(esito.eco[std::size_t(Colonna::Esposizione)]),
+        schermo.opacita.value_or(-1),
+        schermo.colore.value_or(-1),
+        schermo.posizione.value_or(-1)};
+    const Result<schermature::Stima> &stima = riferimento.stima(scelta);
+    if (!stima) {
+        QString testo = stima.error().detail;
+        testo.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        esito.errore = nomeColonna(Colonna::Schermatura) + QStringLiteral(": ") + testo;
+        return false;
+    }
+    // As the window's g_tot field would take it from the dialog: within its range only.
+    if (schermature::motivoGtotNonUtilizzabile(stima->testo)) {
+        esito.errore = nomeColonna(Colonna::Schermatura)
+            + QStringLiteral(": il gtot stimato %1 non è ammesso: il valore deve essere %2")
+                  .arg(stima->testo, campi::descrizioneIntervallo(campi::gtot().accettato));
+        return false;
+    }
+    form.gtot = stima->testo;
+    esito.stima = *stima;
+    return true;
+}
+
+// The saving of the form the row made, as CALCOLA computes it.
+void calcolaModulo(calcolo::Form &&modulo, Riferimento &riferimento, EsitoRiga &esito)
+{
+    const calcolo::Form &form = esito.form.emplace(std::move(modulo));
     if (const calcolo::FormProblem problema = calcolo::checkForm(form); problema != calcolo::FormProblem::None) {
         esito.errore = testoErrore(calcolo::formProblemMessage(problema, form));
         return;
@@ -501,12 +711,15 @@ void calcolaModulo(const calcolo::Form &form, Riferimento &riferimento, EsitoRig
 
 } // namespace
 
-EsitoRiga calcolaRiga(const csv::Record &record, const Intestazione &intestazione, Riferimento &riferimento)
+void calcolaRiga(Riga &riga, const Intestazione &intestazione, Riferimento &riferimento, EsitoRiga &esito)
 {
-    EsitoRiga esito;
-    esito.riga = record.line;
+    esito.calcolati.reset();
+    esito.form.reset();
+    esito.stima.reset();
+    esito.risultato.reset();
+    esito.errore.clear();
     Controllo controllo(esito);
-    leggiCampi(record, intestazione, esito, controllo);
+    leggiCampi(riga, intestazione, esito, controllo);
 
     calcolo::Form form;
     const auto esposizione = leggiScelte(controllo, riferimento, form);
@@ -517,33 +730,33 @@ EsitoRiga calcolaRiga(const csv::Record &record, const Intestazione &intestazion
     if (const auto eer = controllo.numeroIn(Colonna::Eer, campi::eer().accettato))
         form.eer = eer->testo;
     leggiFattori(controllo, inclinazioneLetta, verticale, form);
+    if (intestazione.elementi)
+        leggiElementi(controllo, riferimento, inclinazioneLetta, verticale, form, esito);
     const Schermo schermo = leggiSchermo(controllo, riferimento, inclinazioneLetta, verticale, form);
 
     if (!controllo.ok()) {
         esito.errore = controllo.errori();
-        return esito;
+        return;
     }
-    if (schermo.tipo) {
-        auto stima = stimaGtot(*schermo.tipo, form.glazing, form.exposure, schermo.opacita.value_or(QString()),
-                               schermo.colore.value_or(QString()), schermo.posizione.value_or(QString()), riferimento);
-        if (!stima) {
-            QString testo = stima.error().detail;
-            testo.replace(QLatin1Char('\n'), QLatin1Char(' '));
-            esito.errore = nomeColonna(Colonna::Schermatura) + QStringLiteral(": ") + testo;
-            return esito;
-        }
-        // As the window's g_tot field would take it from the dialog: within its range only.
-        if (schermature::motivoGtotNonUtilizzabile(stima->testo)) {
-            esito.errore = nomeColonna(Colonna::Schermatura)
-                + QStringLiteral(": il gtot stimato %1 non è ammesso: il valore deve essere %2")
-                      .arg(stima->testo, campi::descrizioneIntervallo(campi::gtot().accettato));
-            return esito;
-        }
-        form.gtot = stima->testo;
-        esito.stima = std::move(stima).value();
+    if (schermo.tipo && !stimaSchermo(schermo, riferimento, form, esito))
+        return;
+    calcolaModulo(std::move(form), riferimento, esito);
+}
+
+void Totale::aggiungi(const EsitoRiga &esito)
+{
+    ++m_righe;
+    if (!esito.ok()) {
+        ++m_errori;
+        return;
     }
-    calcolaModulo(form, riferimento, esito);
-    return esito;
+    m_riduzione.aggiungi(centesimi(esito.risultato->reductionText));
+    m_risparmio.aggiungi(centesimi(esito.risultato->savingText));
+}
+
+QString SommaCentesimi::testo() const
+{
+    return m_valida ? testoCentesimi(m_valore) : QString();
 }
 
 Result<Lotto> calcolaLotto(const csv::Table &table, Riferimento &riferimento)
@@ -552,38 +765,34 @@ Result<Lotto> calcolaLotto(const csv::Table &table, Riferimento &riferimento)
     if (!intestazione)
         return intestazione.error();
     Lotto lotto;
-    lotto.righe.reserve(table.records.size());
-    QStringList riduzioni;
-    QStringList risparmi;
+    Totale totale;
+    Riga riga;
+    LettoreRiga lettore(*intestazione, riga);
     for (const csv::Record &record : table.records) {
-        EsitoRiga esito = calcolaRiga(record, *intestazione, riferimento);
-        if (esito.ok()) {
-            riduzioni << esito.risultato->reductionText;
-            risparmi << esito.risultato->savingText;
-        } else {
-            ++lotto.errori;
+        lettore.inizio(record.line);
+        for (int i = 0; i < record.fields.size(); ++i) {
+            const QByteArray testo = record.fields.at(i).toUtf8();
+            const std::string_view grezzo(testo.constData(), std::size_t(testo.size()));
+            lettore.campo(i, grezzo, csv::senzaSpazi(grezzo));
         }
+        lettore.fine(int(record.fields.size()), false);
+        EsitoRiga esito;
+        calcolaRiga(riga, *intestazione, riferimento, esito);
+        totale.aggiungi(esito);
         lotto.righe.append(std::move(esito));
     }
-    lotto.riduzioneTotale = sommaDueDecimali(riduzioni);
-    lotto.risparmioTotale = sommaDueDecimali(risparmi);
+    lotto.errori = int(totale.errori());
+    lotto.riduzioneTotale = totale.riduzione();
+    lotto.risparmioTotale = totale.risparmio();
     return lotto;
 }
 
 QString sommaDueDecimali(const QStringList &testi)
 {
-    qint64 totale = 0;
-    for (const QString &testo : testi) {
-        const auto c = centesimi(testo);
-        if (!c)
-            return QString();
-        totale += *c;
-    }
-    const qint64 assoluto = totale < 0 ? -totale : totale;
-    return QStringLiteral("%1%2.%3")
-        .arg(totale < 0 ? QStringLiteral("-") : QString())
-        .arg(assoluto / 100)
-        .arg(assoluto % 100, 2, 10, QLatin1Char('0'));
+    SommaCentesimi totale;
+    for (const QString &testo : testi)
+        totale.aggiungi(centesimi(testo));
+    return totale.testo();
 }
 
 } // namespace kelvaro::batch

@@ -2,18 +2,22 @@
 
 #include "json.h"
 #include "report.h"
+#include "testi.h"
 
+#include <algorithm>
+#include <charconv>
 
 namespace kelvaro::batch {
 
 namespace {
 
-const QString kGtotUsato = QStringLiteral("gtot_usato");
-const QString kRiduzione = QStringLiteral("riduzione_apporto_kwh");
-const QString kRisparmio = QStringLiteral("risparmio_kwh");
-const QString kErrore = QStringLiteral("errore");
+constexpr std::string_view kGtotUsato = "gtot_usato";
+constexpr std::string_view kRiduzione = "riduzione_apporto_kwh";
+constexpr std::string_view kRisparmio = "risparmio_kwh";
+constexpr std::string_view kErrore = "errore";
+const QString kPrefissoReport = QStringLiteral("report_Schermatura_riga_");
 
-QString testoTotaleErrori(int errori)
+QString testoTotaleErrori(qint64 errori)
 {
     if (errori == 0)
         return QString();
@@ -22,24 +26,119 @@ QString testoTotaleErrori(int errori)
     return QStringLiteral("%1 righe con errore escluse dal totale").arg(errori);
 }
 
-// Writes key and value together: j.campo("F", 0.5).
+int colonneEco(bool elementi)
+{
+    return elementi ? kColonne : kColonneBase;
+}
+
+std::string utf8(const QString &testo)
+{
+    const QByteArray byte = testo.toUtf8();
+    return std::string(byte.constData(), std::size_t(byte.size()));
+}
+
+class ScrittoreCsv final : public Scrittore {
+public:
+    ScrittoreCsv(std::string &uscita, const FormatoUscita &formato) : m_out(uscita), m_formato(formato) {}
+
+    void intestazione() override
+    {
+        if (m_formato.byteOrderMark)
+            m_out += "\xEF\xBB\xBF";
+        const QStringList colonne = colonneUscita(m_formato.elementi);
+        for (qsizetype i = 0; i < colonne.size(); ++i) {
+            if (i > 0)
+                m_out += m_formato.separatore;
+            csv::aggiungiCampo(m_out, utf8(colonne.at(i)), m_formato.separatore);
+        }
+        fineRiga();
+    }
+
+    void riga(const EsitoRiga &esito) override
+    {
+        char numero[16];
+        const auto [fine, errore] = std::to_chars(numero, numero + sizeof numero, esito.riga);
+        m_out.append(numero, errore == std::errc() ? std::size_t(fine - numero) : 0);
+        for (int c = 0; c < colonneEco(m_formato.elementi); ++c) {
+            m_out += m_formato.separatore;
+            const std::string &eco = esito.eco[std::size_t(c)];
+            if (esito.calcolati.test(std::size_t(c)))
+                nostro(eco);
+            else
+                aggiungiCellaSicura(m_out, eco, m_formato.separatore);
+        }
+        const bool ok = esito.ok();
+        separa();
+        if (ok)
+            nostro(esito.form->gtot);
+        separa();
+        if (ok)
+            nostro(esito.risultato->reductionText);
+        separa();
+        if (ok)
+            nostro(esito.risultato->savingText);
+        separa();
+        csv::aggiungiCampo(m_out, utf8(esito.errore), m_formato.separatore);
+        fineRiga();
+    }
+
+    void totale(const Totale &totale) override
+    {
+        m_out += "TOTALE";
+        for (int c = 0; c < colonneEco(m_formato.elementi) + 1; ++c)
+            separa();
+        separa();
+        nostro(totale.riduzione());
+        separa();
+        nostro(totale.risparmio());
+        separa();
+        csv::aggiungiCampo(m_out, utf8(testoTotaleErrori(totale.errori())), m_formato.separatore);
+        fineRiga();
+    }
+
+private:
+    void separa() { m_out += m_formato.separatore; }
+    void fineRiga() { m_out += m_formato.crlf ? "\r\n" : "\n"; }
+
+    // A figure of the program (ASCII), with the decimal mark of the output.
+    void nostro(std::string_view testo)
+    {
+        m_numero.assign(testo);
+        if (m_formato.decimale != '.')
+            std::replace(m_numero.begin(), m_numero.end(), '.', m_formato.decimale);
+        csv::aggiungiCampo(m_out, m_numero, m_formato.separatore);
+    }
+    void nostro(const QString &testo)
+    {
+        m_numero.clear();
+        for (const QChar c : testo)
+            m_numero += c == QLatin1Char('.') ? m_formato.decimale : char(c.unicode());
+        csv::aggiungiCampo(m_out, m_numero, m_formato.separatore);
+    }
+
+    std::string &m_out;
+    FormatoUscita m_formato;
+    std::string m_numero;
+};
+
+// Writes key and value together: o.numero("F", 0.5).
 class Oggetto {
 public:
     explicit Oggetto(JsonScrittore &j) : m_j(j) {}
-    Oggetto &numero(QStringView chiave, double valore)
+    Oggetto &numero(std::string_view chiave, double valore)
     {
         m_j.chiave(chiave);
         m_j.numero(valore);
         return *this;
     }
-    Oggetto &testo(QStringView chiave, QStringView valore)
+    Oggetto &testo(std::string_view chiave, QStringView valore)
     {
         m_j.chiave(chiave);
         m_j.testo(valore);
         return *this;
     }
     // The text, or null when there is none to give.
-    Oggetto &testoONullo(QStringView chiave, QStringView valore, bool presente)
+    Oggetto &testoONullo(std::string_view chiave, QStringView valore, bool presente)
     {
         m_j.chiave(chiave);
         if (presente)
@@ -48,7 +147,7 @@ public:
             m_j.nullo();
         return *this;
     }
-    Oggetto &nullo(QStringView chiave)
+    Oggetto &nullo(std::string_view chiave)
     {
         m_j.chiave(chiave);
         m_j.nullo();
@@ -60,35 +159,35 @@ private:
 };
 
 // One month on one line, so the three months read as a table.
-void dettagliMese(JsonScrittore &j, const calcolo::Month &m, const QString &nome)
+void dettagliMese(JsonScrittore &j, const calcolo::Month &m, QStringView nome)
 {
     j.apriOggetto(true);
     Oggetto o(j);
-    o.testo(u"mese", nome);
-    o.numero(u"irradiazione_orizzontale_mj_m2", m.horizontalMJ);
+    o.testo("mese", nome);
+    o.numero("irradiazione_orizzontale_mj_m2", m.horizontalMJ);
     if (m.radiation) {
-        o.numero(u"Rm", m.rm.Rm);
-        o.numero(u"Rb", m.rm.Rb);
-        o.numero(u"omega1_rad", m.rm.omega1);
-        o.numero(u"omega2_rad", m.rm.omega2);
-        o.numero(u"declinazione_gradi", m.declination);
-        o.numero(u"angolo_orario_tramonto_gradi", m.sunsetHourAngle);
-        o.numero(u"Kd", m.diffuseShare);
+        o.numero("Rm", m.rm.Rm);
+        o.numero("Rb", m.rm.Rb);
+        o.numero("omega1_rad", m.rm.omega1);
+        o.numero("omega2_rad", m.rm.omega2);
+        o.numero("declinazione_gradi", m.declination);
+        o.numero("angolo_orario_tramonto_gradi", m.sunsetHourAngle);
+        o.numero("Kd", m.diffuseShare);
     } else {
-        o.nullo(u"Rm");
+        o.nullo("Rm");
     }
-    o.numero(u"irradiazione_mj_m2", m.irradiationMJ);
-    o.numero(u"irradiazione_kwh_m2", m.irradiationKWh);
-    o.numero(u"f_sh", m.fsh);
-    o.numero(u"F", m.F);
-    o.numero(u"F_w", m.fw);
-    o.numero(u"FobH", m.fobH);
-    o.numero(u"FobV", m.fobV);
-    o.numero(u"FobO", m.fobO);
-    o.numero(u"F_sh_ob", m.fshOb);
-    o.numero(u"area_captante_m2", m.collectingArea);
-    o.numero(u"apporto_con_schermatura_kwh", m.gainShaded);
-    o.numero(u"apporto_senza_schermatura_kwh", m.gainUnshaded);
+    o.numero("irradiazione_mj_m2", m.irradiationMJ);
+    o.numero("irradiazione_kwh_m2", m.irradiationKWh);
+    o.numero("f_sh", m.fsh);
+    o.numero("F", m.F);
+    o.numero("F_w", m.fw);
+    o.numero("FobH", m.fobH);
+    o.numero("FobV", m.fobV);
+    o.numero("FobO", m.fobO);
+    o.numero("F_sh_ob", m.fshOb);
+    o.numero("area_captante_m2", m.collectingArea);
+    o.numero("apporto_con_schermatura_kwh", m.gainShaded);
+    o.numero("apporto_senza_schermatura_kwh", m.gainUnshaded);
     o.numero(kRiduzione, m.reduction);
     o.numero(kRisparmio, m.saving);
     j.chiudiOggetto();
@@ -98,134 +197,142 @@ void dettagliStima(JsonScrittore &j, const schermature::Stima &s)
 {
     j.apriOggetto();
     Oggetto o(j);
-    o.testo(u"metodo", schermature::nomeTipo(s.tipo));
-    o.numero(u"g_vetro", s.g);
+    o.testo("metodo", schermature::nomeTipo(s.tipo));
+    o.numero("g_vetro", s.g);
     if (s.tipo == schermature::Tipo::Parallela) {
-        o.numero(u"Ug", s.Ug);
-        o.numero(u"Teb", s.Teb);
-        o.numero(u"Roeb", s.Roeb);
-        o.numero(u"GM", s.GM);
+        o.numero("Ug", s.Ug);
+        o.numero("Teb", s.Teb);
+        o.numero("Roeb", s.Roeb);
+        o.numero("GM", s.GM);
     } else {
-        o.numero(u"fattore", s.fattore);
+        o.numero("fattore", s.fattore);
     }
-    o.numero(u"gtot_stimato", s.valore);
-    o.testo(u"gtot_stimato_testo", s.testo);
+    o.numero("gtot_stimato", s.valore);
+    o.testo("gtot_stimato_testo", s.testo);
     j.chiudiOggetto();
 }
 
 void dettagli(JsonScrittore &j, const EsitoRiga &esito)
 {
+    static const QString kMesi[3] = {QStringLiteral("giugno"), QStringLiteral("luglio"), QStringLiteral("agosto")};
     const calcolo::Saving &s = *esito.risultato;
     j.apriOggetto();
     Oggetto o(j);
-    o.numero(u"latitudine", s.latitude);
+    o.numero("latitudine", s.latitude);
     if (s.sunsetColumn >= 0) {
-        o.numero(u"inclinazione_gradi", s.tiltDegrees);
-        o.numero(u"azimut_gradi", s.azimuth);
-        o.testo(u"colonna_angolo_orario", sunsetColumnName(s.sunsetColumn));
+        o.numero("inclinazione_gradi", s.tiltDegrees);
+        o.numero("azimut_gradi", s.azimuth);
+        o.testo("colonna_angolo_orario", sunsetColumnName(s.sunsetColumn));
     } else {
-        o.nullo(u"inclinazione_gradi").nullo(u"azimut_gradi").nullo(u"colonna_angolo_orario");
+        o.nullo("inclinazione_gradi").nullo("azimut_gradi").nullo("colonna_angolo_orario");
     }
-    o.numero(u"g_vetro", s.gGl);
-    o.numero(u"f_conv", s.fConv);
-    o.testo(u"colonna_fsh", s.columns.fshName);
-    o.testo(u"colonna_fw", s.columns.fwName);
-    o.testo(u"tabella_fw", s.fwTable.name);
+    o.numero("g_vetro", s.gGl);
+    o.numero("f_conv", s.fConv);
+    o.testo("colonna_fsh", s.columns.fshName);
+    o.testo("colonna_fw", s.columns.fwName);
+    o.testo("tabella_fw", s.fwTable.name);
     if (esito.stima) {
-        j.chiave(u"stima_gtot");
+        j.chiave("stima_gtot");
         dettagliStima(j, *esito.stima);
     }
-    const QString mesi[3] = {QStringLiteral("giugno"), QStringLiteral("luglio"), QStringLiteral("agosto")};
-    j.chiave(u"mesi");
+    j.chiave("mesi");
     j.apriLista();
     for (int m = 0; m < 3; ++m)
-        dettagliMese(j, s.months[std::size_t(m)], mesi[m]);
+        dettagliMese(j, s.months[std::size_t(m)], kMesi[m]);
     j.chiudiLista();
-    o.numero(u"riduzione_apporto_kwh_non_arrotondata", s.reductionTotal);
-    o.numero(u"risparmio_kwh_non_arrotondato", s.savingTotal);
+    o.numero("riduzione_apporto_kwh_non_arrotondata", s.reductionTotal);
+    o.numero("risparmio_kwh_non_arrotondato", s.savingTotal);
     j.chiudiOggetto();
 }
+
+class ScrittoreJson final : public Scrittore {
+public:
+    ScrittoreJson(std::string &uscita, const FormatoUscita &formato) : m_j(uscita), m_formato(formato)
+    {
+        for (int c = 0; c < kColonne; ++c)
+            m_chiavi[std::size_t(c)] = utf8(nomeColonna(Colonna(c)));
+    }
+
+    void intestazione() override
+    {
+        m_j.apriOggetto();
+        if (m_formato.dettagli)
+            Oggetto(m_j).testo("database", m_formato.database);
+        m_j.chiave("righe");
+        m_j.apriLista();
+    }
+
+    void riga(const EsitoRiga &esito) override
+    {
+        Oggetto o(m_j);
+        m_j.apriOggetto();
+        m_j.chiave("riga");
+        m_j.intero(esito.riga);
+        // Every row has the same keys at the same depth, after "riga": each with its comma, line
+        // end and indentation, made at the first row.
+        if (m_prefissi[0].empty()) {
+            for (int c = 0; c < kColonne; ++c)
+                m_prefissi[std::size_t(c)] = m_j.prefissoChiave(m_chiavi[std::size_t(c)]);
+        }
+        for (int c = 0; c < colonneEco(m_formato.elementi); ++c)
+            m_j.voceTesto(m_prefissi[std::size_t(c)], esito.eco[std::size_t(c)]);
+        const bool ok = esito.ok();
+        o.testoONullo(kGtotUsato, ok ? QStringView(esito.form->gtot) : QStringView(), ok);
+        o.testoONullo(kRiduzione, ok ? QStringView(esito.risultato->reductionText) : QStringView(), ok);
+        o.testoONullo(kRisparmio, ok ? QStringView(esito.risultato->savingText) : QStringView(), ok);
+        o.testoONullo(kErrore, esito.errore, !ok);
+        if (m_formato.dettagli && ok) {
+            m_j.chiave("dettagli");
+            dettagli(m_j, esito);
+        }
+        m_j.chiudiOggetto();
+    }
+
+    void totale(const Totale &totale) override
+    {
+        Oggetto o(m_j);
+        m_j.chiudiLista();
+        m_j.chiave("totale");
+        m_j.apriOggetto();
+        m_j.chiave("righe");
+        m_j.intero(totale.righe());
+        m_j.chiave("righe_con_errore");
+        m_j.intero(totale.errori());
+        o.testo(kRiduzione, totale.riduzione());
+        o.testo(kRisparmio, totale.risparmio());
+        o.testoONullo(kErrore, testoTotaleErrori(totale.errori()), totale.errori() > 0);
+        m_j.chiudiOggetto();
+        m_j.chiudiOggetto();
+        m_j.termina();
+    }
+
+private:
+    JsonScrittore m_j;
+    FormatoUscita m_formato;
+    std::array<std::string, kColonne> m_chiavi;
+    std::array<std::string, kColonne> m_prefissi;
+};
 
 } // namespace
 
-QStringList colonneUscita()
+QStringList colonneUscita(bool elementi)
 {
     QStringList colonne{QStringLiteral("riga")};
-    for (int c = 0; c < kColonne; ++c)
+    for (int c = 0; c < colonneEco(elementi); ++c)
         colonne << nomeColonna(Colonna(c));
-    colonne << kGtotUsato << kRiduzione << kRisparmio << kErrore;
+    for (const std::string_view nome : {kGtotUsato, kRiduzione, kRisparmio, kErrore})
+        colonne << QString::fromLatin1(nome.data(), qsizetype(nome.size()));
     return colonne;
 }
 
-QByteArray scriviCsv(const Lotto &lotto, const FormatoCsv &formato)
+std::unique_ptr<Scrittore> scrittoreCsv(std::string &uscita, const FormatoUscita &formato)
 {
-    QString testo;
-    testo.reserve(256 * (lotto.righe.size() + 2));
-    const QStringList intestazione = colonneUscita();
-    testo += csv::line(intestazione, formato.separatore, formato.crlf);
-    QStringList campi;
-    for (const EsitoRiga &esito : lotto.righe) {
-        campi.clear();
-        campi << QString::number(esito.riga);
-        for (const QString &valore : esito.eco)
-            campi << valore;
-        const bool ok = esito.ok();
-        campi << (ok ? esito.form->gtot : QString()) << (ok ? esito.risultato->reductionText : QString())
-              << (ok ? esito.risultato->savingText : QString()) << esito.errore;
-        testo += csv::line(campi, formato.separatore, formato.crlf);
-    }
-    campi.clear();
-    campi << QStringLiteral("TOTALE");
-    for (int c = 0; c < kColonne + 1; ++c)
-        campi << QString();
-    campi << lotto.riduzioneTotale << lotto.risparmioTotale << testoTotaleErrori(lotto.errori);
-    testo += csv::line(campi, formato.separatore, formato.crlf);
-
-    QByteArray bytes;
-    if (formato.byteOrderMark)
-        bytes = QByteArrayLiteral("\xEF\xBB\xBF");
-    bytes += testo.toUtf8();
-    return bytes;
+    return std::make_unique<ScrittoreCsv>(uscita, formato);
 }
 
-QByteArray scriviJson(const Lotto &lotto, bool conDettagli)
+std::unique_ptr<Scrittore> scrittoreJson(std::string &uscita, const FormatoUscita &formato)
 {
-    JsonScrittore j;
-    j.riserva((conDettagli ? 6000 : 1000) * (lotto.righe.size() + 1));
-    Oggetto o(j);
-    j.apriOggetto();
-    j.chiave(u"righe");
-    j.apriLista();
-    for (const EsitoRiga &esito : lotto.righe) {
-        j.apriOggetto();
-        j.chiave(u"riga");
-        j.intero(esito.riga);
-        for (int c = 0; c < kColonne; ++c)
-            o.testo(nomeColonna(Colonna(c)), esito.eco[std::size_t(c)]);
-        const bool ok = esito.ok();
-        o.testoONullo(kGtotUsato, ok ? esito.form->gtot : QString(), ok);
-        o.testoONullo(kRiduzione, ok ? esito.risultato->reductionText : QString(), ok);
-        o.testoONullo(kRisparmio, ok ? esito.risultato->savingText : QString(), ok);
-        o.testoONullo(kErrore, esito.errore, !ok);
-        if (conDettagli && ok) {
-            j.chiave(u"dettagli");
-            dettagli(j, esito);
-        }
-        j.chiudiOggetto();
-    }
-    j.chiudiLista();
-    j.chiave(u"totale");
-    j.apriOggetto();
-    j.chiave(u"righe");
-    j.intero(lotto.righe.size());
-    j.chiave(u"righe_con_errore");
-    j.intero(lotto.errori);
-    o.testo(kRiduzione, lotto.riduzioneTotale);
-    o.testo(kRisparmio, lotto.risparmioTotale);
-    o.testoONullo(kErrore, testoTotaleErrori(lotto.errori), lotto.errori > 0);
-    j.chiudiOggetto();
-    j.chiudiOggetto();
-    return j.prendi();
+    return std::make_unique<ScrittoreJson>(uscita, formato);
 }
 
 QString reportRiga(const EsitoRiga &esito, const QString &stamp)
@@ -236,7 +343,15 @@ QString reportRiga(const EsitoRiga &esito, const QString &stamp)
 
 QString nomeReport(const EsitoRiga &esito)
 {
-    return QStringLiteral("report_Schermatura_riga_%1.txt").arg(esito.riga);
+    const std::string &nome = esito.eco[std::size_t(Colonna::Nome)];
+    const QString parte = nomePerFile(csv::testo(nome));
+    return kPrefissoReport + QString::number(esito.riga) + (parte.isEmpty() ? QString() : QLatin1Char('_') + parte)
+           + QStringLiteral(".txt");
+}
+
+bool nomeDiReport(const QString &nomeFile)
+{
+    return nomeFile.startsWith(kPrefissoReport) && nomeFile.endsWith(QLatin1String(".txt"));
 }
 
 } // namespace kelvaro::batch

@@ -3,34 +3,51 @@
 #include "lotto.h"
 
 #include <QByteArray>
-#include <QChar>
 #include <QString>
 #include <QStringList>
 
-// What the batch calculator writes: the table of rows with their results, as CSV or JSON, and
-// the declaration report of each computed row.
+#include <memory>
+#include <string>
+
+// What the batch calculator writes: the table of rows with their results, as CSV or JSON, row by
+// row, and the declaration report of each computed row.
 namespace kelvaro::batch {
 
-// The output columns: the row's line in the input file, every input, the g_tot used, the two
-// results and the error.
-QStringList colonneUscita();
+// The output columns: the row's line in the input file, every input (those of the elements when
+// the file has any), the g_tot used, the two results and the error.
+QStringList colonneUscita(bool elementi = false);
 
-struct FormatoCsv {
-    QChar separatore = QLatin1Char(',');
+struct FormatoUscita {
+    char separatore = ',';
+    char decimale = '.'; // of the figures the program writes in the CSV output
     bool byteOrderMark = false;
     bool crlf = false;
+    bool elementi = false; // the element columns are echoed
+    bool dettagli = false; // JSON: the terms of each month and of the g_tot estimate
+    QString database;      // JSON with dettagli: the database used
 };
 
-// One line per row, then the line of the totals ("TOTALE").
-QByteArray scriviCsv(const Lotto &lotto, const FormatoCsv &formato);
+// Writes a run's output into a buffer that its owner empties as it likes: the header, one row
+// at a time, then the totals (the line "TOTALE" of the CSV, the object "totale" of the JSON).
+class Scrittore {
+public:
+    virtual ~Scrittore() = default;
+    virtual void intestazione() = 0;
+    virtual void riga(const EsitoRiga &esito) = 0;
+    virtual void totale(const Totale &totale) = 0;
+};
 
+std::unique_ptr<Scrittore> scrittoreCsv(std::string &uscita, const FormatoUscita &formato);
 // {"righe": [...], "totale": {...}}; with dettagli every computed row also carries the terms of
-// each month and of the g_tot estimate.
-QByteArray scriviJson(const Lotto &lotto, bool dettagli);
+// each month and of the g_tot estimate, and "database" names the database used.
+std::unique_ptr<Scrittore> scrittoreJson(std::string &uscita, const FormatoUscita &formato);
 
 // The saving report of a computed row, as the window's SALVA writes it for the same form.
 QString reportRiga(const EsitoRiga &esito, const QString &stamp);
-// The file name of that report: the row's line makes it unique within a run.
+// The file name of that report: report_Schermatura_riga_N.txt, with the row's nome after N when it
+// has one (made safe for a file name). The row's line makes it unique within a run.
 QString nomeReport(const EsitoRiga &esito);
+// Whether a file name is one that nomeReport gives.
+bool nomeDiReport(const QString &nomeFile);
 
 } // namespace kelvaro::batch

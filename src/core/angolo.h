@@ -6,6 +6,11 @@
 // drawn from the centroid of the glazed surface: H opposite, D adjacent, in metres.
 namespace kelvaro::angolo {
 
+// The largest characteristic angle each dialog accepts (the top of the bands of its tables), as the
+// batch calculator applies it to the same elements.
+inline constexpr double kLimiteAggetto = 60.0;    // horizontal overhang and vertical fin
+inline constexpr double kLimiteOstruzione = 40.0; // external obstruction
+
 struct Calcolo {
     enum class Esito { Ok, CatetoMancante, NonNumerico, AdiacenteZero, FuoriRange };
     Esito esito = Esito::CatetoMancante;

@@ -56,6 +56,9 @@ Result<double> cell(const db::Rows &rows, int row, int column, const QString &ta
 
 Result<double> formNumber(const QString &text, const QString &what)
 {
+    // Most texts are a plain number already: read as they are, without copies.
+    if (const auto value = parseDecimal(text))
+        return *value;
     QString normalized = text.trimmed();
     normalized.replace(QLatin1Char(','), QLatin1Char('.'));
     if (const auto value = parseDecimal(normalized))
@@ -219,15 +222,17 @@ namespace {
 std::optional<Error> readElementFactors(const Form &form, Saving &s)
 {
     const std::array<const std::array<QString, 3> *, 3> factorTexts = {&form.fobH, &form.fobV, &form.fobO};
-    const QStringList elementNames = {QStringLiteral("aggetto orizzontale"), QStringLiteral("aggetto verticale"),
-                                      QStringLiteral("ostruzione")};
+    static const QStringList elementNames = {QStringLiteral("aggetto orizzontale"),
+                                             QStringLiteral("aggetto verticale"), QStringLiteral("ostruzione")};
     for (int m = 0; m < 3; ++m) {
         std::array<double, 3> factors{};
         for (int e = 0; e < 3; ++e) {
-            auto value = formNumber((*factorTexts[e])[m],
-                                    QStringLiteral("fattore di %1, %2").arg(elementNames[e], kMonthNames[m]));
+            // The factor is named only when it fails: the name costs more than the reading.
+            auto value = formNumber((*factorTexts[e])[m], QString());
             if (!value)
-                return value.error();
+                return formNumber((*factorTexts[e])[m],
+                                  QStringLiteral("fattore di %1, %2").arg(elementNames[e], kMonthNames[m]))
+                    .error();
             factors[e] = *value;
         }
         Month &month = s.months[m];

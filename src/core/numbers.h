@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <optional>
+#include <string_view>
 
 namespace kelvaro {
 
@@ -22,5 +23,7 @@ QString formatShortest(double value);
 // A decimal number as typed into a field: optional sign, digits with at most one point and at
 // least one digit ("5", "5.", ".5", "-2.5"); no exponent, no blanks, no comma.
 std::optional<double> parseDecimal(const QString &text);
+// The same on ASCII bytes, as a file holds them: any other byte makes the text no number.
+std::optional<double> parseDecimalAscii(std::string_view text);
 
 } // namespace kelvaro

@@ -170,13 +170,40 @@ Result<double> get_db_value(const db::Connection &connessione, Elemento elemento
     return valoreInRighe(*righe, tabella, riga, colonna);
 }
 
+QStringList latiAggettoVerticale(const QString &esposizione)
+{
+    if (esposizione == QLatin1String("SUD"))
+        return {QStringLiteral("EST"), QStringLiteral("OVEST")};
+    if (esposizione == QLatin1String("EST") || esposizione == QLatin1String("OVEST"))
+        return {QStringLiteral("NORD"), QStringLiteral("SUD")};
+    if (esposizione == QLatin1String("SUD-EST"))
+        return {QStringLiteral("NORD-EST"), QStringLiteral("SUD-OVEST")};
+    if (esposizione == QLatin1String("SUD-OVEST"))
+        return {QStringLiteral("NORD-OVEST"), QStringLiteral("SUD-EST")};
+    return {};
+}
+
+Letture lettureDirette(const db::Connection &connessione)
+{
+    return {[&connessione](const QString &sigla) { return latitudine::arrotondata(connessione, sigla); },
+            [&connessione](Elemento elemento, const QString &tabella) {
+                return connessione.query(testoQuery(elemento, tabella));
+            }};
+}
+
 Result<std::array<double, 3>> fattoriMensili(const db::Connection &connessione, Elemento elemento, int riga,
                                              int posizione, const QString &sigla)
+{
+    return fattoriMensili(lettureDirette(connessione), elemento, riga, posizione, sigla);
+}
+
+Result<std::array<double, 3>> fattoriMensili(const Letture &letture, Elemento elemento, int riga, int posizione,
+                                             const QString &sigla)
 {
     if (sigla.isEmpty())
         return makeError(ErrorKind::Input, QStringLiteral("Seleziona una provincia (Sigla) da comboBox_Prov."));
 
-    const auto latitudine = latitudine::arrotondata(connessione, sigla);
+    const auto latitudine = letture.latitudine(sigla);
     if (!latitudine)
         return makeError(ErrorKind::Database, latitudine.error().detail);
     if (latitudine->esito == latitudine::Arrotondata::Esito::NessunaRiga)
@@ -191,7 +218,11 @@ Result<std::array<double, 3>> fattoriMensili(const db::Connection &connessione, 
     const int colonna = indiceColonna(elemento, gruppoLatitudine(latitudine->gradi), posizione);
     std::array<double, 3> fattori{};
     for (std::size_t mese = 0; mese < fattori.size(); ++mese) {
-        const auto fattore = get_db_value(connessione, elemento, configurazione(elemento).tabelle[mese], riga, colonna);
+        const QString &tabella = configurazione(elemento).tabelle[mese];
+        const auto righe = letture.tabella(elemento, tabella);
+        if (!righe)
+            return makeError(ErrorKind::Database, righe.error().detail);
+        const auto fattore = valoreInRighe(*righe, tabella, riga, colonna);
         if (!fattore)
             return makeError(ErrorKind::Database, fattore.error().detail);
         fattori[mese] = *fattore;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "database.h"
+#include "latitudine.h"
 #include "result.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 // The monthly shading reduction factors of the fixed elements: one lookup mechanism, three
@@ -55,10 +57,27 @@ Result<double> valoreInRighe(const db::Rows &righe, const QString &tabella, int 
 Result<double> get_db_value(const db::Connection &connessione, Elemento elemento, const QString &tabella,
                             int riga, int colonna);
 
+// The sides a vertical fin can stand on, seen from a glazed surface of this exposure, as the fin
+// dialog offers them: EST and OVEST for SUD, NORD and SUD for EST or OVEST, NORD-EST and SUD-OVEST
+// for SUD-EST, NORD-OVEST and SUD-EST for SUD-OVEST; none for any other exposure.
+QStringList latiAggettoVerticale(const QString &esposizione);
+
+// Where the lookup reads a province's rounded latitude and the rows of a table: the database at
+// every lookup (the window), or copies read once (the batch calculator reads each table once per
+// run). Each gives what the database would: the failure of a query is its Database error.
+struct Letture {
+    std::function<Result<latitudine::Arrotondata>(const QString &sigla)> latitudine;
+    std::function<Result<db::Rows>(Elemento elemento, const QString &tabella)> tabella;
+};
+Letture lettureDirette(const db::Connection &connessione);
+
 // The June, July and August factors for the province sigla. Failures, with the text to show:
 // Input (no province), NotFound (no latitude row), Conversion (latitude not a number); a failed
 // query or table read is Database, its detail the reader's text or the database's message.
 Result<std::array<double, 3>> fattoriMensili(const db::Connection &connessione, Elemento elemento, int riga,
                                              int posizione, const QString &sigla);
+// The same lookup, through those readings.
+Result<std::array<double, 3>> fattoriMensili(const Letture &letture, Elemento elemento, int riga, int posizione,
+                                             const QString &sigla);
 
 } // namespace kelvaro::ombreggiatura

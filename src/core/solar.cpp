@@ -85,6 +85,15 @@ int sunsetColumnIndex(double latitudeDegrees)
 
 QString sunsetColumnName(int index)
 {
+    // Named on every calculation: the eleven names are made once.
+    static const std::array<QString, 11> kNames = [] {
+        std::array<QString, 11> names;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            names[i] = QStringLiteral("colonna%1").arg(i + 1);
+        return names;
+    }();
+    if (index >= 0 && std::size_t(index) < kNames.size())
+        return kNames[std::size_t(index)];
     return QStringLiteral("colonna%1").arg(index + 1);
 }
 

@@ -3,6 +3,7 @@
 #include "finestra/widget.h"
 
 #include "angolo.h"
+#include "comuni/abilitazione.h"
 #include "comuni/cartella.h"
 #include "comuni/documento_finestra.h"
 #include "edificio/finestraedificio.h"
@@ -13,6 +14,7 @@
 #include "report.h"
 #include "reportfile.h"
 #include "superfici.h"
+#include "uscita.h"
 #include "ui_widget.h"
 
 #include <QAction>

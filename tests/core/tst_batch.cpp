@@ -112,6 +112,19 @@ QString fieldOf(const QList<QStringList> &records, int record, const QString &co
     return i < 0 ? QStringLiteral("<no column %1>").arg(column) : records.at(record).value(i);
 }
 
+// A figure of the program as the CSV output writes it: with a comma when the input uses ';'.
+QString figure(QString text, QChar separator)
+{
+    if (separator == QLatin1Char(';'))
+        text.replace(QLatin1Char('.'), QLatin1Char(','));
+    return text;
+}
+
+QString withPoint(QString text)
+{
+    return text.replace(QLatin1Char(','), QLatin1Char('.'));
+}
+
 } // namespace
 
 class TestBatch final : public QObject {
@@ -300,12 +313,12 @@ private slots:
         QCOMPARE(records.first(), colonneUscita());
         for (int r = 0; r < 2; ++r) {
             const auto &expected = *baseline->righe.at(r).risultato;
-            QCOMPARE(fieldOf(records, r + 1, "riduzione_apporto_kwh"), expected.reductionText);
-            QCOMPARE(fieldOf(records, r + 1, "risparmio_kwh"), expected.savingText);
+            QCOMPARE(fieldOf(records, r + 1, "riduzione_apporto_kwh"), figure(expected.reductionText, separator.at(0)));
+            QCOMPARE(fieldOf(records, r + 1, "risparmio_kwh"), figure(expected.savingText, separator.at(0)));
             QCOMPARE(fieldOf(records, r + 1, "errore"), QString());
         }
         QCOMPARE(fieldOf(records, 3, "riga"), "TOTALE");
-        QCOMPARE(fieldOf(records, 3, "risparmio_kwh"), baseline->risparmioTotale);
+        QCOMPARE(fieldOf(records, 3, "risparmio_kwh"), figure(baseline->risparmioTotale, separator.at(0)));
     }
 
     void csv_fields_and_lines_data()
@@ -620,15 +633,17 @@ private slots:
         const QString third = fieldOf(records, 3, "risparmio_kwh");
         QVERIFY(!first.isEmpty() && !third.isEmpty());
         QCOMPARE(fieldOf(records, 2, "risparmio_kwh"), QString());
-        QCOMPARE(fieldOf(records, 4, "risparmio_kwh"), sommaDueDecimali({first, third}));
-        QCOMPARE(fieldOf(records, 4, "riduzione_apporto_kwh"),
-                 sommaDueDecimali({fieldOf(records, 1, "riduzione_apporto_kwh"), fieldOf(records, 3, "riduzione_apporto_kwh")}));
+        QVERIFY2(first.contains(',') && !first.contains('.'), qPrintable(first)); // ';' in, decimal comma out
+        QCOMPARE(withPoint(fieldOf(records, 4, "risparmio_kwh")), sommaDueDecimali({withPoint(first), withPoint(third)}));
+        QCOMPARE(withPoint(fieldOf(records, 4, "riduzione_apporto_kwh")),
+                 sommaDueDecimali({withPoint(fieldOf(records, 1, "riduzione_apporto_kwh")),
+                                   withPoint(fieldOf(records, 3, "riduzione_apporto_kwh"))}));
         QCOMPARE(fieldOf(records, 4, "errore"), "1 riga con errore esclusa dal totale");
-        // The inputs are echoed, the factors with their default.
+        // The inputs are echoed as written, the factors with their default.
         QCOMPARE(fieldOf(records, 3, "nome"), "y");
         QCOMPARE(fieldOf(records, 3, "superficie"), "1.5");
-        QCOMPARE(fieldOf(records, 3, "fobv_lug"), "1.00");
-        QCOMPARE(fieldOf(records, 3, "gtot_usato"), "0.30");
+        QCOMPARE(fieldOf(records, 3, "fobv_lug"), "1,00");
+        QCOMPARE(fieldOf(records, 3, "gtot_usato"), "0,30");
         QCOMPARE(fieldOf(records, 2, "riga"), "3");
     }
 
@@ -735,12 +750,12 @@ private slots:
         const Run run = runProgram({"--report", folder, "--output", m_dir->filePath("report-out.csv"), input});
         QCOMPARE(run.status, int(RigheConErrore));
         QCOMPARE(QDir(folder).entryList(QDir::Files),
-                 (QStringList{"report_Schermatura_riga_2.txt", "report_Schermatura_riga_4.txt"}));
+                 (QStringList{"report_Schermatura_riga_2_buona.txt", "report_Schermatura_riga_4_y.txt"}));
 
         const auto lotto = runCsv(readFile(input));
         QVERIFY(lotto.ok());
         const EsitoRiga &last = lotto->righe.at(2);
-        const QStringList lines = QString::fromUtf8(readFile(QDir(folder).filePath("report_Schermatura_riga_4.txt")))
+        const QStringList lines = QString::fromUtf8(readFile(QDir(folder).filePath("report_Schermatura_riga_4_y.txt")))
                                       .split('\n');
         QCOMPARE(lines.size(), 44); // 43 lines, each ended
         QCOMPARE(lines.at(15), "RM");
@@ -832,7 +847,7 @@ private slots:
         QVERIFY2(run.status == TutteCalcolate, qPrintable(run.err));
         const auto lotto = runCsv(kHeader + kGoodRow);
         QVERIFY(lotto.ok());
-        QCOMPARE(fieldOf(outputRecords(run.out, ';'), 1, "risparmio_kwh"), lotto->righe.first().risultato->savingText);
+        QCOMPARE(fieldOf(outputRecords(run.out, ';'), 1, "risparmio_kwh"), figure(lotto->righe.first().risultato->savingText, ';'));
     }
 
     // A screen estimate takes its glazing row from the glazing text, as the dialogs do, even where
@@ -854,7 +869,7 @@ private slots:
         QVERIFY2(run.status == TutteCalcolate, qPrintable(run.err));
         // g of "Vetro doppio chiaro" is 0.75 in the fixture: 0.75 × 0.25 = 0.1875; its list
         // position (2) would have taken 0.63 and given 0.16.
-        QCOMPARE(fieldOf(outputRecords(run.out, ';'), 1, "gtot_usato"), QStringLiteral("0.19"));
+        QCOMPARE(fieldOf(outputRecords(run.out, ';'), 1, "gtot_usato"), QStringLiteral("0,19"));
     }
 
     // One read of the tables per province, whatever the number of rows.
@@ -883,8 +898,10 @@ private slots:
         const QString text = QString::fromUtf8(run.out);
         QVERIFY(text.startsWith("Uso: kelvaro-calcolo"));
         QVERIFY(text.contains("Esempio:"));
-        for (const QString &column : colonneUscita().mid(2, kColonne - 1))
-            QVERIFY2(text.contains(column), qPrintable(column));
+        for (int c = 0; c < kColonne; ++c)
+            QVERIFY2(text.contains(nomeColonna(Colonna(c))), qPrintable(nomeColonna(Colonna(c))));
+        for (const char *option : {"--decimali", "--sostituisci-report", "--version", "--report", "--database"})
+            QVERIFY2(text.contains(QLatin1String(option)), option);
         // The example of the help runs as it stands.
         const QString example = text.section("con finestre.csv:\n", 1).split('\n', Qt::SkipEmptyParts).replaceInStrings(QRegularExpression("^  "), "").join('\n');
         const auto lotto = runCsv(example.toUtf8());

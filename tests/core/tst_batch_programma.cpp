@@ -1,12 +1,23 @@
 // kelvaro-calcolo as a user runs it: the program itself, its exit status, its streams and files.
+// The cases of abuse (links in the report folder, the input arriving by another path, a full or
+// closed standard output, a second run into the same folder, short rows, a header alone, "-o -",
+// huge headers and names, formulas and control characters, /dev/zero) are one table, each run
+// in a folder of its own and checked by what is left on disk.
 #include "csv.h"
+#include "esecuzione.h"
 #include "fixture.h"
+#include "kelvaro_version.h"
 
 #include "batch_fixture.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -14,17 +25,42 @@ struct Finished {
     int status = -1;
     QByteArray out;
     QString err;
+    qint64 ms = 0;
 };
 
-Finished runCalcolo(const QStringList &arguments, const QByteArray &input = {})
+// How standard input and output are given to the program.
+struct Flussi {
+    QString ingresso;      // a file as standard input; empty: the bytes given
+    QString uscita;        // a file as standard output
+    bool aggiungi = false; // the output file is opened for appending, as ">>" does
+    bool uscitaChiusa = false;
+};
+
+Finished runCalcolo(const QStringList &arguments, const QByteArray &input = {}, const QString &folder = {},
+                    const Flussi &flussi = {})
 {
     QProcess process;
-    process.start(QStringLiteral(KELVARO_CALCOLO), arguments);
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
+    if (!flussi.ingresso.isEmpty())
+        process.setStandardInputFile(flussi.ingresso);
+    if (!flussi.uscita.isEmpty())
+        process.setStandardOutputFile(flussi.uscita, flussi.aggiungi ? QIODevice::Append : QIODevice::Truncate);
+    QElapsedTimer timer;
+    timer.start();
+    if (flussi.uscitaChiusa)
+        process.start(
+            QStringLiteral("/bin/sh"),
+            QStringList{QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" >&-"), QStringLiteral(KELVARO_CALCOLO)}
+                + arguments);
+    else
+        process.start(QStringLiteral(KELVARO_CALCOLO), arguments);
     if (!process.waitForStarted(10000))
         return {};
-    process.write(input);
+    if (flussi.ingresso.isEmpty())
+        process.write(input);
     process.closeWriteChannel();
-    if (!process.waitForFinished(30000)) {
+    if (!process.waitForFinished(60000)) {
         process.kill();
         process.waitForFinished();
         return {};
@@ -33,6 +69,7 @@ Finished runCalcolo(const QStringList &arguments, const QByteArray &input = {})
     finished.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     finished.out = process.readAllStandardOutput();
     finished.err = QString::fromUtf8(process.readAllStandardError());
+    finished.ms = timer.elapsed();
     return finished;
 }
 
@@ -42,7 +79,43 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+const QByteArray kHeader = "nome;provincia;tipo_vetro;esposizione;inclinazione;superficie;eer;gtot\n";
+const QByteArray kGood = "buona;MI;Vetro doppio chiaro;SUD;90.00;2,40;3,10;0,35\n";
+const QByteArray kBad = "cattiva;MI;Vetro doppio chiaro;SUD;90.00;2,40;9,10;0,35\n";
+
+// One case of the table: the folder it runs in, its files, and what it must leave behind.
+struct Banco {
+    QString dir;
+    QString path(const QString &name) const { return QDir(dir).filePath(name); }
+    bool write(const QString &name, const QByteArray &bytes) const { return writeFile(path(name), bytes); }
+    QByteArray read(const QString &name) const { return readFile(path(name)); }
+    bool link(const QString &target, const QString &name) const { return QFile::link(target, path(name)); }
+    QStringList entries(const QString &folder = QStringLiteral(".")) const
+    {
+        return QDir(path(folder))
+            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+};
+
+using Passo = std::function<void(Banco &)>;
+using Verifica = std::function<QString(const Banco &, const Finished &)>; // empty when all is well
+
+QString expect(bool ok, const QString &what)
+{
+    return ok ? QString() : what;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Passo)
+Q_DECLARE_METATYPE(Verifica)
+Q_DECLARE_METATYPE(Flussi)
 
 class TestBatchProgramma final : public QObject {
     Q_OBJECT
@@ -64,6 +137,14 @@ private slots:
         QCOMPARE(run.status, 0);
         QVERIFY(run.out.startsWith("Uso: kelvaro-calcolo"));
         QVERIFY(QString::fromUtf8(run.out).contains("Esempio:"));
+        QVERIFY(run.err.isEmpty());
+    }
+
+    void version_of_the_project()
+    {
+        const Finished run = runCalcolo({"--version"});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, QByteArray("kelvaro-calcolo " KELVARO_VERSION "\n"));
         QVERIFY(run.err.isEmpty());
     }
 
@@ -96,10 +177,12 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
         QTest::newRow("all good") << QByteArray("MI;Vetro doppio chiaro;SUD;90;2;3;0.3\n") << 0 << "";
-        QTest::newRow("one bad row") << QByteArray("MI;Vetro doppio chiaro;SUD;90;2;3;0.3\nMI;Vetro doppio chiaro;SUD;90;2;9;0.3\n")
+        QTest::newRow("one bad row") << QByteArray(
+            "MI;Vetro doppio chiaro;SUD;90;2;3;0.3\nMI;Vetro doppio chiaro;SUD;90;2;9;0.3\n")
                                      << 1 << "1 riga su 2 con errore";
-        QTest::newRow("two bad rows") << QByteArray("MI;Vetro doppio chiaro;SUD;90;2;3;0.3\nXY;Vetro doppio chiaro;SUD;90;2;3;0.3\n"
-                                                    "MI;Vetro doppio chiaro;SUD;90;0;3;0.3\n")
+        QTest::newRow("two bad rows") << QByteArray(
+            "MI;Vetro doppio chiaro;SUD;90;2;3;0.3\nXY;Vetro doppio chiaro;SUD;90;2;3;0.3\n"
+            "MI;Vetro doppio chiaro;SUD;90;0;3;0.3\n")
                                       << 1 << "2 righe su 3 con errore";
     }
     void status_tells_whether_a_row_failed()
@@ -127,6 +210,216 @@ private slots:
         QCOMPARE(noDatabase.status, 2);
         QVERIFY(noDatabase.err.contains("Il database 'nessuno.sqlite' non esiste."));
         QVERIFY(!QFile::exists(m_dir->filePath("nessuno.sqlite")));
+    }
+
+    // Without data.sqlite in the working directory and without --database, the database
+    // installed with the program; the details name the one used.
+    void installed_database_when_the_folder_has_none()
+    {
+        QTemporaryDir vuota;
+        const QString installed = kelvaro::batch::databaseInstallato();
+        const Finished run = runCalcolo({"--json", "--dettagli", "-"}, kHeader + kGood, vuota.path());
+        if (!QFileInfo::exists(installed)) {
+            QCOMPARE(run.status, 2);
+            QVERIFY2(run.err.contains("Il database 'data.sqlite' non esiste.") && run.err.contains(installed),
+                     qPrintable(run.err));
+        } else {
+            QVERIFY2(run.status <= 1, qPrintable(run.err));
+            QVERIFY(run.out.contains("\"database\": \"" + installed.toUtf8() + "\""));
+        }
+        // The working directory's own database is taken first, and named as an absolute path.
+        const Finished here = runCalcolo({"--json", "--dettagli", "-"}, kHeader + kGood, m_dir->path());
+        QCOMPARE(here.status, 0);
+        QVERIFY2(here.out.contains("\"database\": \"" + m_dir->filePath("data.sqlite").toUtf8() + "\""),
+                 here.out.left(200).constData());
+    }
+
+    void abuse_data()
+    {
+        QTest::addColumn<Passo>("prepare");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("input"); // standard input, unless flussi names a file
+        QTest::addColumn<Flussi>("flussi");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<Verifica>("check");
+
+        const Passo goodInput = [](Banco &b) { QVERIFY(b.write("in.csv", kHeader + kGood)); };
+        const Passo outside = [](Banco &b) {
+            QVERIFY(b.write("fuori.txt", "segreto\n"));
+            QVERIFY(b.write("in.csv", kHeader + kGood));
+            QDir(b.dir).mkdir("rep");
+            QVERIFY(b.link("../fuori.txt", "rep/report_Schermatura_riga_2.txt"));
+        };
+        const Verifica outsideUntouched = [](const Banco &b, const Finished &) {
+            return expect(b.read("fuori.txt") == "segreto\n"
+                              && b.entries() == QStringList({"data.sqlite", "fuori.txt", "in.csv", "rep"}),
+                          "a file outside the folder was written: " + b.entries().join(' '));
+        };
+        const Verifica inputUntouched = [](const Banco &b, const Finished &) {
+            return expect(b.read("in.csv") == kHeader + kGood, "the input was overwritten: " + b.read("in.csv"));
+        };
+        const Passo oldReports = [](Banco &b) {
+            QVERIFY(b.write("in.csv", kHeader + kGood + kBad));
+            QDir(b.dir).mkdir("rep");
+            QVERIFY(b.write("rep/report_Schermatura_riga_2_buona.txt", "vecchio\n"));
+            QVERIFY(b.write("rep/report_Schermatura_riga_3_cattiva.txt", "vecchio\n"));
+            QVERIFY(b.write("rep/note.txt", "mie\n"));
+        };
+
+        QTest::newRow("a report name in the folder links outside it")
+            << outside << QStringList{"--report", "rep", "in.csv"} << QByteArray() << Flussi{} << 2
+            << "contiene già 1 report" << outsideUntouched;
+        QTest::newRow("replacing removes the link, never what it points to")
+            << outside << QStringList{"--report", "rep", "--sostituisci-report", "in.csv"} << QByteArray() << Flussi{}
+            << 0 << "" << Verifica([outsideUntouched](const Banco &b, const Finished &f) {
+                   const QString fuori = outsideUntouched(b, f);
+                   return fuori.isEmpty()
+                              ? expect(b.entries("rep") == QStringList{"report_Schermatura_riga_2_buona.txt"}
+                                           && !QFileInfo(b.path("rep/report_Schermatura_riga_2_buona.txt")).isSymLink(),
+                                       "reports: " + b.entries("rep").join(' '))
+                              : fuori;
+               });
+        QTest::newRow("standard input is the file named by -o")
+            << goodInput << QStringList{"-o", "in.csv", "-"} << QByteArray() << Flussi{"in.csv", {}, false, false} << 2
+            << "il file di uscita 'in.csv' è il file di ingresso" << inputUntouched;
+        QTest::newRow("standard output appends to the input")
+            << goodInput << QStringList{"in.csv"} << QByteArray() << Flussi{{}, "in.csv", true, false} << 2
+            << "lo standard output è il file di ingresso" << inputUntouched;
+        QTest::newRow("-o names a link to the input") << Passo([](Banco &b) {
+            QVERIFY(b.write("in.csv", kHeader + kGood));
+            QVERIFY(b.link("in.csv", "collegamento.csv"));
+        }) << QStringList{"-o", "collegamento.csv", "in.csv"}
+                                                      << QByteArray() << Flussi{} << 2 << "è il file di ingresso"
+                                                      << inputUntouched;
+        QTest::newRow("standard output is /dev/full")
+            << goodInput << QStringList{"in.csv"} << QByteArray() << Flussi{{}, "/dev/full", false, false} << 2
+            << "scrittura dello standard output non riuscita" << Verifica();
+        QTest::newRow("standard output is closed")
+            << goodInput << QStringList{"in.csv"} << QByteArray() << Flussi{{}, {}, false, true} << 2
+            << "scrittura dello standard output non riuscita" << inputUntouched;
+        QTest::newRow("-o /dev/full") << goodInput << QStringList{"-o", "/dev/full", "in.csv"} << QByteArray()
+                                      << Flussi{} << 2 << "impossibile scrivere '/dev/full'" << Verifica();
+        QTest::newRow("a second run into a folder of reports is refused")
+            << oldReports << QStringList{"--report", "rep", "in.csv"} << QByteArray() << Flussi{} << 2
+            << "contiene già 2 report" << Verifica([](const Banco &b, const Finished &) {
+                   return expect(b.read("rep/report_Schermatura_riga_2_buona.txt") == "vecchio\n"
+                                     && b.entries("rep").size() == 3,
+                                 "reports: " + b.entries("rep").join(' '));
+               });
+        QTest::newRow("a second run asked to replace leaves no report of a row that now fails")
+            << oldReports << QStringList{"--sostituisci-report", "--report", "rep", "in.csv"} << QByteArray()
+            << Flussi{} << 1 << "1 riga su 2 con errore" << Verifica([](const Banco &b, const Finished &) {
+                   return expect(b.entries("rep") == QStringList({"note.txt", "report_Schermatura_riga_2_buona.txt"})
+                                     && b.read("rep/report_Schermatura_riga_2_buona.txt").contains("SCHERMATURA SOLARE")
+                                     && b.read("rep/note.txt") == "mie\n",
+                                 "reports: " + b.entries("rep").join(' '));
+               });
+        QTest::newRow("a row with fewer fields than the header")
+            << Passo() << QStringList{"-"}
+            << QByteArray(
+                   "provincia,tipo_vetro,esposizione,inclinazione,superficie,eer,gtot,fobh_giu,fobh_lug,fobh_ago\n"
+                   "MI,Vetro doppio chiaro,SUD,90.00,2.40,3,1,0.35,0.8\n")
+            << Flussi{} << 1 << "1 riga su 1 con errore" << Verifica([](const Banco &, const Finished &f) {
+                   return expect(f.out.contains("la riga ha 9 campi, l'intestazione 10"), QString::fromUtf8(f.out));
+               });
+        QTest::newRow("a header alone computes nothing")
+            << goodInput << QStringList{"-o", "uscita.csv", "-"} << kHeader << Flussi{} << 2
+            << "nessuna riga da calcolare" << Verifica([](const Banco &b, const Finished &f) {
+                   return expect(!QFile::exists(b.path("uscita.csv")) && f.out.isEmpty(), b.entries().join(' '));
+               });
+        QTest::newRow("-o - is standard output")
+            << goodInput << QStringList{"-o", "-", "in.csv"} << QByteArray() << Flussi{} << 0 << ""
+            << Verifica([](const Banco &b, const Finished &f) {
+                   return expect(!QFile::exists(b.path("-")) && f.out.startsWith("riga;") && f.out.contains("TOTALE"),
+                                 b.entries().join(' '));
+               });
+        QTest::newRow("a failure halfway leaves no output file and no temporary file")
+            << Passo([](Banco &b) { QVERIFY(b.write("in.csv", kHeader + kGood + kGood + "x;M\xE0;\n")); })
+            << QStringList{"-o", "uscita.csv", "in.csv"} << QByteArray() << Flussi{} << 2
+            << "riga 4: il file non è codificato in UTF-8" << Verifica([](const Banco &b, const Finished &) {
+                   return expect(b.entries() == QStringList({"data.sqlite", "in.csv"}), b.entries().join(' '));
+               });
+        // Five million empty columns in the header, and rows that stop short of them: each row costs
+        // its own fields, not the header's (it took seconds per row).
+        QByteArray wide = kHeader.chopped(1) + QByteArray(5'000'000, ';') + '\n';
+        for (int i = 0; i < 200; ++i)
+            wide += kGood;
+        wide += kGood.chopped(1) + QByteArray(5'000'000, ';') + '\n';
+        QTest::newRow("a header of five million empty columns")
+            << Passo() << QStringList{"-"} << wide << Flussi{} << 1 << "200 righe su 201 con errore"
+            << Verifica([](const Banco &, const Finished &f) {
+                   const auto table = kelvaro::batch::csv::parse(f.out);
+                   return expect(table.ok() && table->records.size() == 202
+                                     && !table->records.at(200).fields.at(24).isEmpty() && f.ms < 20000,
+                                 QStringLiteral("%1 ms").arg(f.ms));
+               });
+        QTest::newRow("a nome that a spreadsheet runs as a formula")
+            << Passo() << QStringList{"-"}
+            << kHeader
+                   + "=HYPERLINK(\"http://x\");MI;Vetro doppio chiaro;SUD;90.00;2,40;3,10;0,35\n"
+                     "+SOMMA(1);MI;Vetro doppio chiaro;SUD;90.00;2,40;3,10;0,35\n"
+                     "@cmd;MI;Vetro doppio chiaro;SUD;90.00;2,40;3,10;0,35\n"
+                     "-2,5;MI;Vetro doppio chiaro;SUD;90.00;2,40;3,10;0,35\n"
+            << Flussi{} << 0 << "" << Verifica([](const Banco &, const Finished &f) {
+                   const auto table = kelvaro::batch::csv::parse(f.out);
+                   QStringList nomi;
+                   for (const auto &record : table->records)
+                       nomi << record.fields.at(1);
+                   return expect(nomi == QStringList({"'=HYPERLINK(\"http://x\")", "'+SOMMA(1)", "'@cmd", "-2,5", ""}),
+                                 nomi.join(' '));
+               });
+        QTest::newRow("control characters in messages")
+            << Passo() << QStringList{"-"} << QByteArray("nome;provinc\x1B[31mia\n") << Flussi{} << 2
+            << "colonna sconosciuta 'provinc\\x1B[31mia'"
+            << Verifica([](const Banco &, const Finished &f) { return expect(!f.err.contains(QChar(0x1B)), f.err); });
+        QTest::newRow("control characters in a row's message")
+            << Passo() << QStringList{"-"} << kHeader + "x;M\x1B[1mI\x07;Vetro doppio chiaro;SUD;90.00;2,40;3,10;0,35\n"
+            << Flussi{} << 1 << "1 riga su 1" << Verifica([](const Banco &, const Finished &f) {
+                   return expect(f.out.contains("sigla 'M\\x1B[1mI\\x07' sconosciuta"), QString::fromUtf8(f.out));
+               });
+        QTest::newRow("a header name of ten million characters")
+            << Passo() << QStringList{"-"} << kHeader.chopped(1) + ';' + QByteArray(10'000'000, 'x') + '\n' + kGood
+            << Flussi{} << 2 << "colonna sconosciuta 'xxxxxxxx" << Verifica([](const Banco &, const Finished &f) {
+                   return expect(f.err.size() < 1000,
+                                 QStringLiteral("%1 characters on standard error").arg(f.err.size()));
+               });
+        QTest::newRow("/dev/zero as input")
+            << Passo() << QStringList{"/dev/zero"} << QByteArray() << Flussi{} << 2 << "un record supera i 16 MiB"
+            << Verifica([](const Banco &, const Finished &f) {
+                   return expect(f.out.isEmpty() && f.ms < 20000, QStringLiteral("%1 ms").arg(f.ms));
+               });
+        QTest::newRow("a folder as input")
+            << Passo() << QStringList{"."} << QByteArray() << Flussi{} << 2 << "impossibile leggere '.'" << Verifica();
+    }
+    void abuse()
+    {
+        QFETCH(Passo, prepare);
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, input);
+        QFETCH(Flussi, flussi);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        QFETCH(Verifica, check);
+
+        QTemporaryDir folder;
+        Banco banco{folder.path()};
+        QVERIFY(QFile::copy(m_dir->filePath("data.sqlite"), banco.path("data.sqlite")));
+        if (prepare)
+            prepare(banco);
+        if (!flussi.ingresso.isEmpty())
+            flussi.ingresso = banco.path(flussi.ingresso);
+        if (!flussi.uscita.isEmpty() && !flussi.uscita.startsWith('/'))
+            flussi.uscita = banco.path(flussi.uscita);
+
+        const Finished run = runCalcolo(arguments, input, banco.dir, flussi);
+        QVERIFY2(run.status == status,
+                 qPrintable(QStringLiteral("status %1: %2").arg(run.status).arg(run.err.left(500))));
+        QVERIFY2(run.err.contains(message), qPrintable(run.err.left(500)));
+        if (check) {
+            const QString fault = check(banco, run);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault.left(500)));
+        }
     }
 };
 

@@ -129,15 +129,15 @@ private slots:
             QVERIFY2(esito.uscita.contains(atteso), qPrintable(esito.uscita));
     }
 
-    // An option it does not know, or an argument it does not take, stops the program with a
+    // An option it does not know, or more than the one project it opens, stops the program with a
     // message before any window opens.
     void wrong_arguments_are_refused_data()
     {
         QTest::addColumn<QStringList>("argomenti");
         QTest::addColumn<QString>("messaggio");
         QTest::newRow("unknown option") << QStringList{QStringLiteral("--sconosciuta")} << "sconosciuta";
-        QTest::newRow("an argument") << QStringList{QStringLiteral("progetto.kelvaro")}
-                                     << "kelvaro: argomento non previsto: progetto.kelvaro";
+        QTest::newRow("two projects") << QStringList{QStringLiteral("uno.kelvaro"), QStringLiteral("due.kelvaro")}
+                                      << "kelvaro: un solo progetto per volta (ricevuti: uno.kelvaro, due.kelvaro)";
     }
     void wrong_arguments_are_refused()
     {

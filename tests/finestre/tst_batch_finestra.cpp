@@ -5,6 +5,8 @@
 #include "calcolo_fixture.h"
 #include "fixture.h"
 #include "lotto.h"
+#include "report.h"
+#include "uscita.h"
 #include "modalcatcher.h"
 #include "reference_expectations.h"
 #include "comuni/resources.h"
@@ -12,6 +14,8 @@
 #include "finestra/widget.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
 #include <QTest>
 
 using namespace kelvaro;
@@ -169,12 +173,119 @@ private slots:
         QVERIFY2(catcher.boxes().isEmpty(), qPrintable(catcher.boxes().value(0).text));
         QVERIFY(!ui->lineEdit_Risparmio->text().isEmpty());
 
-        const auto lotto = runCsv(kHeader + row + '\n');
+        // The row gives every field of the header, its factors empty (1.00).
+        const auto lotto = runCsv(kHeader + row + ";;;;;;;;;\n");
         QVERIFY(lotto.ok());
         const EsitoRiga &batchRow = lotto->righe.first();
         QVERIFY2(batchRow.ok(), qPrintable(batchRow.errore));
         QCOMPARE(batchRow.risultato->savingText, ui->lineEdit_Risparmio->text());
         QCOMPARE(batchRow.risultato->reductionText, window.riduzioneApportoTermico());
+    }
+
+    // The fixed elements by their legs, as a user gives them to the window: the dialogs of the
+    // three elements compute the angles and hand them to the window, whose lookup fills the
+    // factors; CALCOLA then gives the saving. The batch row with the same legs gives the same
+    // angles, side, factors, figures and report, on the same reference database.
+    void elements_as_the_window_takes_them_data()
+    {
+        QTest::addColumn<QString>("province");
+        QTest::addColumn<QString>("exposure");
+        QTest::addColumn<QStringList>("legs"); // h, d of overhang, fin and obstruction; empty: none
+        QTest::addColumn<QString>("side");
+        QTest::newRow("overhang, south") << "MI" << "SUD" << QStringList{"3", "4", "", "", "", ""} << "";
+        QTest::newRow("fin and obstruction, east") << "RM" << "EST" << QStringList{"", "", "1", "2", "0.5", "1"} << "NORD";
+        QTest::newRow("all three, south-west") << "PA" << "SUD-OVEST" << QStringList{"1", "1", "1", "3", "1", "2"}
+                                               << "SUD-EST";
+    }
+    void elements_as_the_window_takes_them()
+    {
+        QFETCH(QString, province);
+        QFETCH(QString, exposure);
+        QFETCH(QStringList, legs);
+        QFETCH(QString, side);
+
+        FixtureDir dir;
+        dir.copyReferenceDatabase();
+        ModalCatcher catcher;
+        Widget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Ui::Widget *ui = window.form();
+        ui->comboBox_Prov->setCurrentText(province);
+        ui->comboBox_tipovetro->setCurrentText(QStringLiteral("Vetro doppio chiaro"));
+        ui->comboBox_esposizionesupvetr->setCurrentText(exposure);
+        for (auto [field, text] : {std::pair{ui->lineEdit_EER, QStringLiteral("3.10")},
+                                   std::pair{ui->lineEdit_SUP, QStringLiteral("2.40")},
+                                   std::pair{ui->lineEdit_gtotmain, QStringLiteral("0.35")}}) {
+            field->clear();
+            QTest::keyClicks(field, text);
+        }
+        ui->radioButton_SIPRESENAAGGOSTR->click();
+        const struct {
+            QCheckBox *box;
+            QString suffix;
+            QString button;
+        } elements[3] = {{ui->checkBox_aggoriz, "Aggoriz", "pushButton_CALCOLAAngoloAGGoriz"},
+                         {ui->checkBox_aggvert, "Aggvert", "pushButton_CALCOLAAngoloAGGvert"},
+                         {ui->checkBox_ostruz, "Ostruzione", "pushButton_CALCOLAAngoloOstruzione"}};
+        for (int e = 0; e < 3; ++e) {
+            const QString h = legs.at(2 * e);
+            const QString d = legs.at(2 * e + 1);
+            if (h.isEmpty())
+                continue;
+            const auto &el = elements[e];
+            catcher.handleDialog([&el, h, d, side](QWidget *modal) {
+                if (auto *lato = modal->findChild<QComboBox *>("comboBox_espAggvert"))
+                    lato->setCurrentText(side);
+                modal->findChild<QLineEdit *>("lineEdit_catetoopposto_" + el.suffix)->setText(h);
+                modal->findChild<QLineEdit *>("lineEdit_catetoadiacente_" + el.suffix)->setText(d);
+                modal->findChild<QPushButton *>(el.button)->click();
+                modal->findChild<QPushButton *>("pushButton_SALVAESCI_" + el.suffix)->click();
+            });
+            el.box->click();
+            ModalCatcher::drainEvents();
+            QVERIFY(el.box->isChecked());
+        }
+        QTest::mouseClick(ui->pushButton_CALCOLAMAIN, Qt::LeftButton);
+        ModalCatcher::drainEvents();
+        QVERIFY2(catcher.boxes().isEmpty(), qPrintable(catcher.boxes().value(0).text));
+        QVERIFY(!ui->lineEdit_Risparmio->text().isEmpty());
+
+        const QByteArray header = "provincia;tipo_vetro;esposizione;inclinazione;superficie;eer;gtot;h_aggoriz;d_aggoriz;"
+                                  "lato_aggvert;h_aggvert;d_aggvert;h_ostr;d_ostr\n";
+        const QStringList row = {province, "Vetro doppio chiaro", exposure, "90", "2,4", "3,1", "0,35", legs.at(0),
+                                 legs.at(1), legs.at(2).isEmpty() ? QString() : side, legs.at(2), legs.at(3), legs.at(4),
+                                 legs.at(5)};
+        const auto lotto = runCsv(header + csvRow(row));
+        QVERIFY(lotto.ok());
+        const EsitoRiga &batch = lotto->righe.first();
+        QVERIFY2(batch.ok(), qPrintable(batch.errore));
+        const kelvaro::calcolo::Form shown = window.modulo();
+        const kelvaro::calcolo::Form &form = *batch.form;
+        QCOMPARE(form.angoloAggettoOrizzontale, shown.angoloAggettoOrizzontale);
+        QCOMPARE(form.angoloAggettoVerticale, shown.angoloAggettoVerticale);
+        QCOMPARE(form.latoAggettoVerticale, shown.latoAggettoVerticale);
+        QCOMPARE(form.angoloOstruzione, shown.angoloOstruzione);
+        for (int m = 0; m < 3; ++m) {
+            QCOMPARE(form.fobH[m], shown.fobH[m]);
+            QCOMPARE(form.fobV[m], shown.fobV[m]);
+            QCOMPARE(form.fobO[m], shown.fobO[m]);
+        }
+        // Each element given was looked up (a factor below 1) and its angle shown.
+        const std::array<const std::array<QString, 3> *, 3> factors = {&shown.fobH, &shown.fobV, &shown.fobO};
+        const QStringList angles = {shown.angoloAggettoOrizzontale, shown.angoloAggettoVerticale, shown.angoloOstruzione};
+        for (int e = 0; e < 3; ++e) {
+            const bool given = !legs.at(2 * e).isEmpty();
+            QCOMPARE(!angles.at(e).isEmpty(), given);
+            QCOMPARE((*factors[std::size_t(e)])[0] != QStringLiteral("1.00") || (*factors[std::size_t(e)])[1] != QStringLiteral("1.00"), given);
+        }
+        QCOMPARE(batch.risultato->savingText, ui->lineEdit_Risparmio->text());
+        QCOMPARE(batch.risultato->reductionText, window.riduzioneApportoTermico());
+        const QString stamp = QStringLiteral("01/02/2025 10:00:00");
+        QCOMPARE(reportRiga(batch, stamp),
+                 kelvaro::report::savingReport(kelvaro::report::savingReportValues(shown, window.riduzioneApportoTermico(),
+                                                                                   ui->lineEdit_Risparmio->text()),
+                                               stamp));
     }
 };
 

@@ -356,7 +356,8 @@ private slots:
         QStringList menus;
         for (QAction *a : bar->actions())
             menus << a->menu()->objectName();
-        QCOMPARE(menus, (QStringList{QStringLiteral("menu_Calcolo"), QStringLiteral("menu_Guida")}));
+        QCOMPARE(menus, (QStringList{QStringLiteral("menu_File"), QStringLiteral("menu_Edificio"),
+                                     QStringLiteral("menu_Calcolo"), QStringLiteral("menu_Guida")}));
         QStringList calcolo;
         for (QAction *a : bar->findChild<QMenu *>(QStringLiteral("menu_Calcolo"))->actions())
             if (!a->isSeparator())
