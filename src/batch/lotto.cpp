@@ -45,7 +45,7 @@ const QStringList kNomiColonne = {
     QStringLiteral("d_aggvert"),
     QStringLiteral("angolo_ostr"),
     QStringLiteral("h_ostr"),
-    QStringLiteral("d_ostr"),
+    QStringLiteral("d_ostr"),         QStringLiteral("tau_e"),        QStringLiteral("rho_e"),
 };
 
 // No column name is longer: a longer header field is an unknown column without being decoded.
@@ -615,6 +615,7 @@ void leggiFattori(Controllo &controllo, bool inclinazioneLetta, bool verticale, 
 struct Schermo {
     std::optional<schermature::Tipo> tipo;         // none: g_tot is given
     std::optional<int> opacita, colore, posizione; // entries of the screen lists
+    std::optional<double> tau, rho;                // a parallel screen by its data sheet
 };
 
 Schermo leggiSchermo(Controllo &controllo, Riferimento &riferimento, bool inclinazioneLetta, bool verticale,
@@ -622,8 +623,9 @@ Schermo leggiSchermo(Controllo &controllo, Riferimento &riferimento, bool inclin
 {
     Schermo schermo;
     const QString metodo = csv::testo(controllo.valore(Colonna::Schermatura)).toLower();
+    const bool scheda = !controllo.vuoto(Colonna::TauE) || !controllo.vuoto(Colonna::RhoE);
     if (metodo.isEmpty()) {
-        for (const Colonna c : {Colonna::Opacita, Colonna::Colore, Colonna::Posizione}) {
+        for (const Colonna c : {Colonna::Opacita, Colonna::Colore, Colonna::Posizione, Colonna::TauE, Colonna::RhoE}) {
             if (!controllo.vuoto(c))
                 controllo.errore(c, QStringLiteral("indicare anche la colonna schermatura"));
         }
@@ -636,13 +638,24 @@ Schermo leggiSchermo(Controllo &controllo, Riferimento &riferimento, bool inclin
         return schermo;
     }
     schermo.tipo = schermature::tipoDaNome(metodo);
-    if (schermo.tipo == schermature::Tipo::Parallela) {
+    if (schermo.tipo == schermature::Tipo::Parallela && scheda) {
+        // The fabric's measured values, guarded as the dialog's fields guard them.
+        for (const Colonna c : {Colonna::Opacita, Colonna::Colore}) {
+            if (!controllo.vuoto(c))
+                controllo.errore(c, QStringLiteral("indicare opacita e colore oppure tau_e e rho_e, non entrambi"));
+        }
+        if (const auto tau = controllo.numeroIn(Colonna::TauE, campi::trasmittanzaSchermo().accettato))
+            schermo.tau = tau->valore;
+        if (const auto rho = controllo.numeroIn(Colonna::RhoE, campi::riflettanzaSchermo().accettato))
+            schermo.rho = rho->valore;
+        schermo.posizione = voceSchermo(controllo, Colonna::Posizione, riferimento, Riferimento::Lista::Posizione);
+    } else if (schermo.tipo == schermature::Tipo::Parallela) {
         schermo.opacita = voceSchermo(controllo, Colonna::Opacita, riferimento, Riferimento::Lista::Opacita);
         schermo.colore = voceSchermo(controllo, Colonna::Colore, riferimento, Riferimento::Lista::Colore);
         schermo.posizione = voceSchermo(controllo, Colonna::Posizione, riferimento, Riferimento::Lista::Posizione);
     } else if (schermo.tipo) {
         schermo.opacita = voceSchermo(controllo, Colonna::Opacita, riferimento, Riferimento::Lista::OpacitaInclinate);
-        for (const Colonna c : {Colonna::Colore, Colonna::Posizione}) {
+        for (const Colonna c : {Colonna::Colore, Colonna::Posizione, Colonna::TauE, Colonna::RhoE}) {
             if (!controllo.vuoto(c))
                 controllo.errore(c, QStringLiteral("non previsto per la schermatura %1").arg(citazione(metodo)));
         }
@@ -659,6 +672,25 @@ Schermo leggiSchermo(Controllo &controllo, Riferimento &riferimento, bool inclin
     return schermo;
 }
 
+// A parallel screen by its data sheet on the glazing row the dialog reads.
+Result<schermature::Stima> stimaDaScheda(const Schermo &schermo, Riferimento &riferimento, const calcolo::Form &form)
+{
+    const auto &parametri = riferimento.parametriVetro();
+    if (!parametri)
+        return parametri.error();
+    const auto vetro = schermature::vetroParallelo(*parametri, form.glazing);
+    if (!vetro)
+        return makeError(ErrorKind::Index, schermature::kVetroNonRiconosciuto);
+    const QString posizione = riferimento.elenco(Riferimento::Lista::Posizione)->voci().at(*schermo.posizione);
+    const auto daScheda = schermature::schermoDaScheda(*schermo.tau, *schermo.rho, posizione);
+    if (!daScheda)
+        return daScheda.error();
+    auto stima = schermature::stimaParallela(*vetro, *daScheda);
+    if (stima)
+        stima->daScheda = true;
+    return stima;
+}
+
 // g_tot of the screen the row asks for, into the form; false with the row's error.
 bool stimaSchermo(const Schermo &schermo, Riferimento &riferimento, calcolo::Form &form, EsitoRiga &esito)
 {
@@ -669,7 +701,10 @@ bool stimaSchermo(const Schermo &schermo, Riferimento &riferimento, calcolo::For
         schermo.opacita.value_or(-1),
         schermo.colore.value_or(-1),
         schermo.posizione.value_or(-1)};
-    const Result<schermature::Stima> &stima = riferimento.stima(scelta);
+    std::optional<Result<schermature::Stima>> daScheda;
+    if (schermo.tau)
+        daScheda = stimaDaScheda(schermo, riferimento, form);
+    const Result<schermature::Stima> &stima = daScheda ? *daScheda : riferimento.stima(scelta);
     if (!stima) {
         QString testo = stima.error().detail;
         testo.replace(QLatin1Char('\n'), QLatin1Char(' '));

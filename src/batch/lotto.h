@@ -60,9 +60,13 @@ enum class Colonna {
     AngoloOstr,
     HOstr,
     DOstr,
+    // A parallel screen by its fabric's data sheet instead of opacita and colore.
+    TauE,
+    RhoE,
 };
-inline constexpr int kColonne = int(Colonna::DOstr) + 1;
-// The columns every output echoes; those of the elements follow when the file has any.
+inline constexpr int kColonne = int(Colonna::RhoE) + 1;
+// The columns every output echoes; those of the elements and of the data sheet follow when the
+// file has any of them.
 inline constexpr int kColonneBase = int(Colonna::FoboAgo) + 1;
 
 QString nomeColonna(Colonna colonna);

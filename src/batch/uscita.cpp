@@ -201,6 +201,7 @@ void dettagliStima(JsonScrittore &j, const schermature::Stima &s)
     o.numero("g_vetro", s.g);
     if (s.tipo == schermature::Tipo::Parallela) {
         o.numero("Ug", s.Ug);
+        o.testo("origine_Teb_Roeb", s.daScheda ? QStringView(u"scheda tecnica") : QStringView(u"categorie"));
         o.numero("Teb", s.Teb);
         o.numero("Roeb", s.Roeb);
         o.numero("GM", s.GM);

@@ -381,14 +381,16 @@ private slots:
         QCOMPARE(nomeReport(esito), "report_Schermatura_riga_2_r1.txt");
     }
 
-    // The element columns are echoed in the output only by a file that has them, after the nine
-    // factors; the angle of the legs and the factors looked up as the program writes its figures.
+    // The element columns (and the data sheet's) are echoed in the output only by a file that has
+    // them, after the nine factors; the angle of the legs and the factors looked up as the program
+    // writes its figures.
     void output_echoes_the_elements()
     {
         const QStringList withElements = colonneUscita(true);
-        QCOMPARE(withElements.size(), colonneUscita().size() + 10);
+        QCOMPARE(withElements.size(), colonneUscita().size() + 12);
         QCOMPARE(withElements.at(withElements.indexOf("fobo_ago") + 1), "angolo_aggoriz");
-        QCOMPARE(withElements.at(withElements.indexOf("d_ostr") + 1), "gtot_usato");
+        QCOMPARE(withElements.at(withElements.indexOf("d_ostr") + 1), "tau_e");
+        QCOMPARE(withElements.at(withElements.indexOf("rho_e") + 1), "gtot_usato");
     }
 };
 
