@@ -1,5 +1,8 @@
 #include "esecuzione.h"
 
+#include "progetto.h"
+#include "superfici.h"
+
 #include "cartellareport.h"
 #include "csv.h"
 #include "database.h"
@@ -12,6 +15,7 @@
 #include "testi.h"
 #include "uscita.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -184,7 +188,31 @@ private:
         }
         m_protetti.aggiungi(identita(*m_ingresso), QStringLiteral("il file di ingresso"));
         m_protetti.aggiungi(identita(m_database), QStringLiteral("il database"));
+        if (m_o.ingresso.endsWith(QStringLiteral(".") + progetto::kEstensione, Qt::CaseInsensitive)) {
+            if (auto errore = apriProgetto())
+                return errore;
+        }
         m_lettore = std::make_unique<csv::Lettore>(*m_ingresso);
+        return std::nullopt;
+    }
+
+    // A project file of the window: its surfaces are read as the rows of a CSV file would be.
+    std::optional<QString> apriProgetto()
+    {
+        const QByteArray testo = m_file.read(kDimensioneMassimaCsv + 1);
+        if (m_file.error() != QFileDevice::NoError)
+            return QStringLiteral("impossibile leggere '%1': %2").arg(percorso(m_o.ingresso), m_file.errorString());
+        if (testo.size() > kDimensioneMassimaCsv)
+            return QStringLiteral("%1: troppo grande per essere un progetto").arg(percorso(m_o.ingresso));
+        auto letto = progetto::leggi(testo);
+        if (!letto)
+            return QStringLiteral("%1: %2").arg(percorso(m_o.ingresso), letto.error().detail);
+        if (letto->superfici.isEmpty())
+            return QStringLiteral("%1: il progetto non ha superfici da calcolare").arg(percorso(m_o.ingresso));
+        m_righeProgetto = csvDaSuperfici(letto->superfici);
+        m_progetto.setBuffer(&m_righeProgetto);
+        m_progetto.open(QIODevice::ReadOnly);
+        m_ingresso = &m_progetto;
         return std::nullopt;
     }
 
@@ -355,6 +383,8 @@ private:
     QIODevice &m_stdin;
     const QString m_database;
     QFile m_file;
+    QByteArray m_righeProgetto; // a project's surfaces as CSV rows
+    QBuffer m_progetto;
     QIODevice *m_ingresso = nullptr;
     Protetti m_protetti;
     std::unique_ptr<csv::Lettore> m_lettore;
@@ -413,10 +443,14 @@ QString testoAiuto()
 {
     return QStringLiteral(
         "Uso: kelvaro-calcolo [opzioni] FILE.csv\n"
+        "     kelvaro-calcolo [opzioni] PROGETTO.kelvaro\n"
         "\n"
         "Calcola il risparmio estivo delle schermature solari per molte superfici vetrate in una\n"
         "volta, una per riga del file CSV, con gli stessi dati e lo stesso calcolo della finestra\n"
         "di Kelvaro. Il file si legge una riga alla volta: può avere milioni di righe.\n"
+        "\n"
+        "Al posto del CSV si può dare un progetto della finestra (FILE.kelvaro): le sue superfici\n"
+        "si calcolano come le righe di un CSV con le stesse colonne.\n"
         "\n"
         "Il file CSV (UTF-8) ha una riga di intestazione; il separatore (virgola o punto e virgola)\n"
         "si riconosce dall'intestazione e i decimali si scrivono con il punto o con la virgola\n"

@@ -21,7 +21,11 @@
 #include <QDialog>
 #include <QFile>
 #include <QInputDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -270,6 +274,66 @@ private slots:
         QCOMPARE(stato(*b.window), prima);
         // And it can be saved back in place of itself.
         QVERIFY(edificio->form()->pushButton_aggiorna->isEnabled());
+    }
+
+    // kelvaro-calcolo reads the project file as a CSV file and gives each surface the window's figure.
+    void batch_calculator_reads_the_project()
+    {
+        Banco b;
+        if (!b.apri())
+            QSKIP("the reference database has not been built");
+        ModalCatcher catcher;
+        QStringList attesi;
+        const auto aggiungiCalcolata = [&](const Compilazione &compila, const QString &nome) {
+            b.esegui([&b] { b.window->form()->pushButton_PULISCIMAIN->click(); });
+            compila(b, catcher);
+            b.calcola();
+            QVERIFY2(catcher.boxes().isEmpty(), qPrintable(catcher.boxes().value(0).text));
+            attesi << b.ui->lineEdit_Risparmio->text();
+            aggiungi(b, catcher, nome);
+        };
+        aggiungiCalcolata([](Banco &x, ModalCatcher &) {
+            base(x, QStringLiteral("SUD"));
+            x.ui->lineEdit_gtotmain->setText(QStringLiteral("0.35"));
+        }, QStringLiteral("Soggiorno"));
+        aggiungiCalcolata([](Banco &x, ModalCatcher &c) {
+            base(x, QStringLiteral("OVEST"));
+            schermo(
+                x, c, x.ui->pushButton_schermvert,
+                [](QWidget *d) {
+                    d->findChild<QRadioButton *>(QStringLiteral("radioButton_schedaschervert"))->setChecked(true);
+                    d->findChild<QLineEdit *>(QStringLiteral("lineEdit_tauschervert"))->setText("0.15");
+                    d->findChild<QLineEdit *>(QStringLiteral("lineEdit_roschervert"))->setText("0.60");
+                    d->findChild<QComboBox *>(QStringLiteral("comboBox_posizioneschervert"))
+                        ->setCurrentText("Veneziana esterna con alette a 45°");
+                },
+                "pushButton_CALCOLAGTOTschervert", "pushButton_SALVAESCIschervert");
+        }, QStringLiteral("Cucina"));
+        aggiungiCalcolata([](Banco &x, ModalCatcher &c) {
+            base(x, QStringLiteral("SUD-EST"));
+            x.ui->lineEdit_gtotmain->setText(QStringLiteral("0.30"));
+            click(x.ui->radioButton_SIPRESENAAGGOSTR);
+            elemento(x, c, x.ui->checkBox_aggoriz, QStringLiteral("Aggoriz"), QStringLiteral("1.00"),
+                     QStringLiteral("1.50"));
+            elemento(x, c, x.ui->checkBox_aggvert, QStringLiteral("Aggvert"), QStringLiteral("0.60"),
+                     QStringLiteral("1.00"), QStringLiteral("NORD-EST"));
+        }, QStringLiteral("Camera"));
+        const QString file = b.dir.filePath(QStringLiteral("casa.kelvaro"));
+        catcher.answerFileDialog(file);
+        b.esegui([&b] { azione(*b.window, "action_SalvaConNome")->trigger(); });
+
+        QProcess calcolo;
+        calcolo.start(QStringLiteral(KELVARO_CALCOLO),
+                      {QStringLiteral("--json"), QStringLiteral("--database"), b.dir.filePath(QStringLiteral("data.sqlite")), file});
+        QVERIFY(calcolo.waitForFinished(30000));
+        QCOMPARE(calcolo.exitCode(), 0);
+        const QJsonArray righe = QJsonDocument::fromJson(calcolo.readAllStandardOutput()).object().value("righe").toArray();
+        QCOMPARE(righe.size(), attesi.size());
+        for (qsizetype i = 0; i < righe.size(); ++i) {
+            QCOMPARE(righe.at(i).toObject().value("risparmio_kwh").toString(), attesi.at(i));
+            QCOMPARE(righe.at(i).toObject().value("nome").toString(),
+                     b.window->progettoAperto().progetto().superfici.at(i).valore(QStringLiteral("nome")));
+        }
     }
 
     // A dialog opens again on what it was given, also for a surface opened from the project.
