@@ -322,7 +322,8 @@ void Lettore::chiudiCampo(Ricevitore &ricevitore, std::string_view campo)
     const std::string_view pulito = senzaSpazi(campo);
     if (!pulito.empty())
         m_tuttiVuoti = false;
-    ricevitore.campo(m_indice, campo, pulito);
+    if (!pulito.empty() || ricevitore.conVuoti())
+        ricevitore.campo(m_indice, campo, pulito);
     ++m_indice;
 }
 
@@ -537,7 +538,9 @@ void aggiungiCampo(std::string &out, std::string_view campo, char separatore)
             break;
         }
     }
-    if (!virgolette && !campo.empty())
+    const auto primo = static_cast<unsigned char>(campo.front());
+    const auto ultimo = static_cast<unsigned char>(campo.back());
+    if (!virgolette && (primo <= 0x20 || primo >= 0x7F || ultimo <= 0x20 || ultimo >= 0x7F))
         virgolette = senzaSpazi(campo).size() != campo.size();
     if (!virgolette) {
         out += campo;

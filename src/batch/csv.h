@@ -35,7 +35,10 @@ QString testo(std::string_view utf8);
 // than its longest field.
 class Ricevitore {
 public:
+    // conVuoti: blank fields are handed over too; a receiver that keeps only values leaves them.
+    explicit Ricevitore(bool conVuoti = true) : m_conVuoti(conVuoti) {}
     virtual ~Ricevitore() = default;
+    bool conVuoti() const { return m_conVuoti; }
     // A record begins on line riga of the file.
     virtual void inizio(int riga) = 0;
     // Field indice (from 0) as written, quotes removed, and the same without its blanks.
@@ -43,6 +46,9 @@ public:
     // The record has ended after campi fields; vuoto when each one was blank (a blank line,
     // which the reader leaves out).
     virtual void fine(int campi, bool vuoto) = 0;
+
+private:
+    bool m_conVuoti;
 };
 
 // Reads a CSV file record by record, in blocks, from a device that is read once from start to

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace kelvaro::batch {
@@ -230,8 +231,23 @@ std::string JsonScrittore::prefissoChiave(std::string_view nome)
 
 void JsonScrittore::voceTesto(std::string_view prefisso, std::string_view valore)
 {
-    m_testo += prefisso;
-    stringaUtf8(m_testo, valore);
+    // Most values need no escape: the prefix and the quoted value in one step.
+    bool daEscape = false;
+    for (const char c : valore)
+        daEscape = daEscape || kDaEscape[static_cast<unsigned char>(c)];
+    if (daEscape) {
+        m_testo += prefisso;
+        stringaUtf8(m_testo, valore);
+        return;
+    }
+    const std::size_t inizio = m_testo.size();
+    m_testo.resize(inizio + prefisso.size() + valore.size() + 2);
+    char *p = m_testo.data() + inizio;
+    std::memcpy(p, prefisso.data(), prefisso.size());
+    p += prefisso.size();
+    *p++ = '"';
+    std::memcpy(p, valore.data(), valore.size());
+    p[valore.size()] = '"';
 }
 
 void JsonScrittore::numero(double valore)

@@ -158,16 +158,6 @@ std::optional<qint64> centesimi(QStringView testo)
     return negativo ? -valore : valore;
 }
 
-} // namespace
-
-void SommaCentesimi::aggiungi(std::optional<qint64> centesimi)
-{
-    if (!centesimi || __builtin_add_overflow(m_valore, *centesimi, &m_valore))
-        m_valida = false;
-}
-
-namespace {
-
 QString testoCentesimi(qint64 totale)
 {
     const qint64 assoluto = totale < 0 ? -totale : totale;
@@ -787,6 +777,12 @@ void Totale::aggiungi(const EsitoRiga &esito)
     }
     m_riduzione.aggiungi(centesimi(esito.risultato->reductionText));
     m_risparmio.aggiungi(centesimi(esito.risultato->savingText));
+}
+
+void SommaCentesimi::aggiungi(std::optional<qint64> centesimi)
+{
+    if (!centesimi || __builtin_add_overflow(m_valore, *centesimi, &m_valore))
+        m_valida = false;
 }
 
 QString SommaCentesimi::testo() const

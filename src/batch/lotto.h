@@ -90,6 +90,7 @@ Result<Intestazione> leggiIntestazione(const csv::Record &header);
 // The header as the reader hands it over, field by field.
 class LettoreIntestazione final : public csv::Ricevitore {
 public:
+    LettoreIntestazione() : csv::Ricevitore(false) {}
     void inizio(int riga) override;
     void campo(int indice, std::string_view grezzo, std::string_view pulito) override;
     void fine(int campi, bool vuoto) override;
@@ -111,7 +112,10 @@ struct Riga {
 
 class LettoreRiga final : public csv::Ricevitore {
 public:
-    LettoreRiga(const Intestazione &intestazione, Riga &riga) : m_intestazione(intestazione), m_riga(riga) {}
+    LettoreRiga(const Intestazione &intestazione, Riga &riga)
+        : csv::Ricevitore(false), m_intestazione(intestazione), m_riga(riga)
+    {
+    }
     void inizio(int riga) override;
     void campo(int indice, std::string_view grezzo, std::string_view pulito) override;
     void fine(int campi, bool vuoto) override;

@@ -62,6 +62,8 @@ public:
         for (int c = 0; c < colonneEco(m_formato.elementi); ++c) {
             m_out += m_formato.separatore;
             const std::string &eco = esito.eco[std::size_t(c)];
+            if (eco.empty())
+                continue;
             if (esito.calcolati.test(std::size_t(c)))
                 nostro(eco);
             else
@@ -78,7 +80,8 @@ public:
         if (ok)
             nostro(esito.risultato->savingText);
         separa();
-        csv::aggiungiCampo(m_out, utf8(esito.errore), m_formato.separatore);
+        if (!esito.errore.isEmpty())
+            csv::aggiungiCampo(m_out, utf8(esito.errore), m_formato.separatore);
         fineRiga();
     }
 
@@ -100,20 +103,32 @@ private:
     void separa() { m_out += m_formato.separatore; }
     void fineRiga() { m_out += m_formato.crlf ? "\r\n" : "\n"; }
 
-    // A figure of the program (ASCII), with the decimal mark of the output.
+    // A figure of the program (ASCII digits, sign and point), with the decimal mark of the output;
+    // it needs quotes only when that mark is the separator.
     void nostro(std::string_view testo)
     {
-        m_numero.assign(testo);
-        if (m_formato.decimale != '.')
-            std::replace(m_numero.begin(), m_numero.end(), '.', m_formato.decimale);
-        csv::aggiungiCampo(m_out, m_numero, m_formato.separatore);
+        const std::size_t inizio = m_out.size();
+        m_out += testo;
+        decimali(inizio);
     }
     void nostro(const QString &testo)
     {
-        m_numero.clear();
+        const std::size_t inizio = m_out.size();
         for (const QChar c : testo)
-            m_numero += c == QLatin1Char('.') ? m_formato.decimale : char(c.unicode());
-        csv::aggiungiCampo(m_out, m_numero, m_formato.separatore);
+            m_out += char(c.unicode());
+        decimali(inizio);
+    }
+    void decimali(std::size_t inizio)
+    {
+        if (m_formato.decimale == '.')
+            return;
+        std::replace(m_out.begin() + std::ptrdiff_t(inizio), m_out.end(), '.', m_formato.decimale);
+        if (m_formato.decimale == m_formato.separatore
+            && m_out.find(m_formato.separatore, inizio) != std::string::npos) {
+            m_numero.assign(m_out, inizio);
+            m_out.resize(inizio);
+            csv::aggiungiCampo(m_out, m_numero, m_formato.separatore);
+        }
     }
 
     std::string &m_out;

@@ -171,6 +171,21 @@ private slots:
         QCOMPARE(readFile(sample), before);
     }
 
+    // The sample with the fixed elements, on the reference database (it has every shading table).
+    void sample_with_elements_computes()
+    {
+        FixtureDir reference;
+        reference.copyReferenceDatabase();
+        const Finished run =
+            runCalcolo({QStringLiteral(KELVARO_SOURCE_DIR "/examples/finestre-aggetti.csv")}, {}, reference.path());
+        QVERIFY2(run.status == 0, qPrintable(run.err + QString::fromUtf8(run.out)));
+        const auto table = kelvaro::batch::csv::parse(run.out);
+        QVERIFY(table.ok());
+        QCOMPARE(table->records.size(), 5);
+        QVERIFY(table->header.fields.contains("lato_aggvert"));
+        QCOMPARE(table->records.last().fields.first(), "TOTALE");
+    }
+
     void status_tells_whether_a_row_failed_data()
     {
         QTest::addColumn<QByteArray>("rows");
