@@ -16,6 +16,8 @@
 #include "uscita.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -420,9 +422,15 @@ Result<Opzioni> leggiOpzioni(const QStringList &argomenti)
     return controllaOpzioni(std::move(opzioni), file);
 }
 
-QString databaseInstallato()
+QString databaseInstallato(const QString &cartellaProgramma)
 {
-    return QStringLiteral(KELVARO_DATA_DIR "/data.sqlite");
+    // Found from the program, as the window finds it: share/kelvaro beside the program's bin folder,
+    // wherever the tree was installed.
+    const QString programma =
+        cartellaProgramma.isEmpty() ? QCoreApplication::applicationDirPath() : cartellaProgramma;
+    if (programma.isEmpty())
+        return QStringLiteral(KELVARO_DATA_DIR "/data.sqlite");
+    return QDir::cleanPath(QDir(programma).filePath(QStringLiteral(KELVARO_DATA_FROM_BINDIR "/data.sqlite")));
 }
 
 QString databaseDaUsare(const Opzioni &opzioni)

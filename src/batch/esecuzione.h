@@ -34,7 +34,8 @@ QString testoVersione();
 // The reference database of a run: the one named by --database, else data.sqlite in the working
 // directory, else the one installed with the program (<prefix>/share/kelvaro/data.sqlite).
 QString databaseDaUsare(const Opzioni &opzioni);
-QString databaseInstallato();
+// programma: the folder of the kelvaro-calcolo program (by default the one running).
+QString databaseInstallato(const QString &programma = {});
 
 // Exit status of a run.
 enum Uscita : int {

@@ -232,7 +232,8 @@ private slots:
     void installed_database_when_the_folder_has_none()
     {
         QTemporaryDir vuota;
-        const QString installed = kelvaro::batch::databaseInstallato();
+        const QString installed =
+            kelvaro::batch::databaseInstallato(QFileInfo(QStringLiteral(KELVARO_CALCOLO)).absolutePath());
         const Finished run = runCalcolo({"--json", "--dettagli", "-"}, kHeader + kGood, vuota.path());
         if (!QFileInfo::exists(installed)) {
             QCOMPARE(run.status, 2);

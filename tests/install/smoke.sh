@@ -72,4 +72,13 @@ echo "non è un database" >"$own/data.sqlite"
 start_in "$own" "$prefix/windows-own.txt" "$prefix/class-own.txt"
 grep -qE '"(Errore Database|Errore Query)"' "$prefix/windows-own.txt" \
   || { echo "il data.sqlite della cartella di lavoro non è stato letto"; cat "$prefix/windows-own.txt"; exit 1; }
+# The installed batch calculator, from a folder without data.sqlite and without --database, uses
+# the installed database and names it; its installed example computes, and the folder stays empty.
+calcolo=$(mktemp -d -p "$prefix")
+(cd "$calcolo" && "$prefix/bin/kelvaro-calcolo" --json --dettagli "$doc/examples/finestre.csv" >"$prefix/calcolo.json" \
+  2>"$prefix/calcolo.err") || [[ $? -eq 1 ]] || { echo "kelvaro-calcolo dai dati installati:"; cat "$prefix/calcolo.err"; exit 1; }
+grep -q "\"database\": \"$data/data.sqlite\"" "$prefix/calcolo.json" \
+  || grep -q "$data/data.sqlite" "$prefix/calcolo.json" \
+  || { echo "kelvaro-calcolo non nomina il database installato"; head -c 2000 "$prefix/calcolo.json"; exit 1; }
+[[ -z "$(ls -A "$calcolo")" ]] || { echo "file creati da kelvaro-calcolo:"; ls -A "$calcolo"; exit 1; }
 echo "installazione e avvio: ok"
