@@ -6,6 +6,8 @@
 #include "cartellareport.h"
 #include "csv.h"
 #include "database.h"
+#include "documento.h"
+#include "identita.h"
 #include "destinazione.h"
 #include "kelvaro_version.h"
 #include "lotto.h"
@@ -20,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 #include <map>
 #include <memory>
@@ -72,6 +75,7 @@ bool Opzioni::*interruttore(const QString &nome)
         {QStringLiteral("--json"), &Opzioni::json},
         {QStringLiteral("--dettagli"), &Opzioni::dettagli},
         {QStringLiteral("--sostituisci-report"), &Opzioni::sostituisciReport},
+        {QStringLiteral("--pdf"), &Opzioni::pdf},
     };
     const auto trovato = kInterruttori.find(nome);
     return trovato == kInterruttori.end() ? nullptr : trovato->second;
@@ -134,6 +138,8 @@ Result<Opzioni> controllaOpzioni(Opzioni opzioni, const QStringList &file)
         return erroreOpzioni(QStringLiteral("--decimali vale solo per l'uscita CSV (il JSON scrive sempre il punto)"));
     if (opzioni.sostituisciReport && opzioni.cartellaReport.isEmpty())
         return erroreOpzioni(QStringLiteral("--sostituisci-report vale solo con --report CARTELLA"));
+    if (opzioni.pdf && opzioni.cartellaReport.isEmpty())
+        return erroreOpzioni(QStringLiteral("--pdf vale solo con --report CARTELLA"));
     return opzioni;
 }
 
@@ -211,6 +217,7 @@ private:
             return QStringLiteral("%1: %2").arg(percorso(m_o.ingresso), letto.error().detail);
         if (letto->superfici.isEmpty())
             return QStringLiteral("%1: il progetto non ha superfici da calcolare").arg(percorso(m_o.ingresso));
+        m_edificio = letto->edificio;
         m_righeProgetto = csvDaSuperfici(letto->superfici);
         m_progetto.setBuffer(&m_righeProgetto);
         m_progetto.open(QIODevice::ReadOnly);
@@ -262,6 +269,13 @@ private:
         if (!riferimento)
             return riferimento.error().detail;
         m_riferimento = std::make_unique<Riferimento>(std::move(riferimento).value());
+        // The PDFs and the details name the database the figures come from, as it is on disk.
+        if (m_o.pdf || m_o.dettagli) {
+            auto identita = db::identita(m_database);
+            if (!identita)
+                return identita.error().detail;
+            m_identita = std::move(identita).value();
+        }
         return std::nullopt;
     }
 
@@ -269,6 +283,8 @@ private:
     {
         if (m_o.cartellaReport.isEmpty())
             return std::nullopt;
+        if (m_o.pdf && !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+            return QStringLiteral("i PDF dei report non si possono scrivere in questo programma");
         Protetti protetti = m_protetti;
         if (!m_o.uscita.isEmpty())
             protetti.aggiungi(identita(m_o.uscita), QStringLiteral("il file di uscita"));
@@ -303,6 +319,7 @@ private:
         formato.elementi = m_intestazione.elementi;
         formato.dettagli = m_o.dettagli;
         formato.database = QFileInfo(m_database).absoluteFilePath();
+        formato.identita = m_identita;
         m_buffer.reserve(std::size_t(kBloccoUscita) * 2);
         m_scrittore = m_o.json ? scrittoreJson(m_buffer, formato) : scrittoreCsv(m_buffer, formato);
         m_scrittore->intestazione();
@@ -325,10 +342,30 @@ private:
     std::optional<QString> scriviReport(const EsitoRiga &esito)
     {
         const QString nome = nomeReport(esito);
+        const QString testo = reportRiga(esito, m_timbro);
         m_reportScritti = true;
-        if (auto errore = m_report->scrivi(nome, reportRiga(esito, m_timbro).toUtf8()))
+        if (auto errore = m_report->scrivi(nome, testo.toUtf8()))
             return QStringLiteral("impossibile scrivere '%1': %2").arg(percorso(m_report->percorso(nome)), *errore);
+        if (!m_o.pdf)
+            return std::nullopt;
+        const QString nomePdf = nomeReportPdf(esito);
+        auto pdf = documento::pdf({{testo, intestazioneReport(esito)}}, db::rigaIdentita(*m_identita),
+                                  documento::kTitoloRisparmio);
+        if (!pdf)
+            return QStringLiteral("impossibile scrivere '%1': %2")
+                .arg(percorso(m_report->percorso(nomePdf)), pdf.error().detail);
+        if (auto errore = m_report->scrivi(nomePdf, *pdf))
+            return QStringLiteral("impossibile scrivere '%1': %2").arg(percorso(m_report->percorso(nomePdf)), *errore);
         return std::nullopt;
+    }
+
+    // A project's building heads the PDF of each of its surfaces, as in the window.
+    std::optional<documento::Intestazione> intestazioneReport(const EsitoRiga &esito) const
+    {
+        if (!m_edificio)
+            return std::nullopt;
+        return documento::Intestazione{m_edificio->nome, m_edificio->indirizzo, m_edificio->committente,
+                                       m_edificio->tecnico, csv::testo(esito.eco[std::size_t(Colonna::Nome)])};
     }
 
     // Row by row: read, computed, written; the output goes out whenever a block is full.
@@ -387,12 +424,14 @@ private:
     QFile m_file;
     QByteArray m_righeProgetto; // a project's surfaces as CSV rows
     QBuffer m_progetto;
+    std::optional<progetto::Edificio> m_edificio; // when the input is a project
     QIODevice *m_ingresso = nullptr;
     Protetti m_protetti;
     std::unique_ptr<csv::Lettore> m_lettore;
     Intestazione m_intestazione;
     std::unique_ptr<db::Connection> m_connessione;
     std::unique_ptr<Riferimento> m_riferimento;
+    std::optional<db::Identita> m_identita; // with --pdf or --dettagli
     std::unique_ptr<CartellaReport> m_report;
     bool m_reportScritti = false;
     QString m_timbro;
@@ -420,6 +459,12 @@ Result<Opzioni> leggiOpzioni(const QStringList &argomenti)
         }
     }
     return controllaOpzioni(std::move(opzioni), file);
+}
+
+bool chiedePdf(const QStringList &argomenti)
+{
+    const auto opzioni = leggiOpzioni(argomenti);
+    return opzioni && opzioni->pdf && !opzioni->aiuto && !opzioni->versione;
 }
 
 QString databaseInstallato(const QString &cartellaProgramma)
@@ -515,7 +560,7 @@ QString testoAiuto()
         "  --json               uscita JSON invece di CSV\n"
         "  --dettagli           con --json: per ogni riga i termini di ogni mese (irradiazione,\n"
         "                       Rm, f_sh, F, F_w, F_sh,ob, apporti con e senza schermatura), e il\n"
-        "                       database usato\n"
+        "                       database usato (percorso, dimensione, modifica, SHA-256)\n"
         "  --decimali punto|virgola\n"
         "                       il separatore decimale dei numeri del CSV in uscita (predefinito:\n"
         "                       virgola se l'ingresso usa il punto e virgola, altrimenti punto)\n"
@@ -525,6 +570,9 @@ QString testoAiuto()
         "                       report_Schermatura_riga_N_NOME.txt (N è la riga del file CSV,\n"
         "                       NOME il nome della riga); una cartella che contiene già dei report\n"
         "                       non si usa\n"
+        "  --pdf                con --report: scrive accanto a ogni report il suo PDF (A4, le\n"
+        "                       stesse righe, il database usato a piè di pagina; per un progetto\n"
+        "                       l'intestazione con edificio, committente, tecnico e superficie)\n"
         "  --sostituisci-report con --report: toglie prima i report già presenti nella cartella\n"
         "  -h, --help           mostra questo aiuto\n"
         "  --version            mostra la versione\n"

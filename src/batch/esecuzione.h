@@ -17,6 +17,7 @@ struct Opzioni {
     std::optional<QString> database; // none: data.sqlite in the working directory, else the installed one
     QString cartellaReport;          // empty: no reports
     bool sostituisciReport = false;  // the reports already in that folder are removed first
+    bool pdf = false;                // each report as a PDF too, beside its text (needs a QGuiApplication)
     std::optional<char> decimale;    // of the CSV output; none: a comma when the input uses ';'
     bool json = false;
     bool dettagli = false;
@@ -26,6 +27,9 @@ struct Opzioni {
 
 // The arguments after the program name.
 Result<Opzioni> leggiOpzioni(const QStringList &argomenti);
+// Whether the arguments ask for the PDFs of the reports: the program then needs Qt Gui, with
+// no screen. Read before the application exists, as leggiOpzioni reads them.
+bool chiedePdf(const QStringList &argomenti);
 
 QString testoAiuto();
 // "kelvaro-calcolo" and the version of the program.

@@ -4,6 +4,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
+
+#include <memory>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -26,12 +29,33 @@ void occupaFlussiChiusi()
     }
 }
 
+// Qt's remarks while it starts its Gui (no XDG_RUNTIME_DIR in a cron job or a container, and
+// the like) say nothing about the run: they are left out of standard error, which carries the
+// program's own messages. A fatal error still stops the program with its reason.
+void senzaAvvisiDiAvvio(QtMsgType tipo, const QMessageLogContext &contesto, const QString &testo)
+{
+    if (tipo == QtCriticalMsg || tipo == QtFatalMsg)
+        qt_message_output(tipo, contesto, testo);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     occupaFlussiChiusi();
-    QCoreApplication app(argc, argv);
+    // The PDFs of the reports are laid out by Qt Gui: on no screen, whatever the session has.
+    QStringList richiesti;
+    for (int i = 1; i < argc; ++i)
+        richiesti << QString::fromLocal8Bit(argv[i]);
+    std::unique_ptr<QCoreApplication> app;
+    if (kelvaro::batch::chiedePdf(richiesti)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        const QtMessageHandler precedente = qInstallMessageHandler(senzaAvvisiDiAvvio);
+        app = std::make_unique<QGuiApplication>(argc, argv);
+        qInstallMessageHandler(precedente);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QStringList argomenti = QCoreApplication::arguments();
     argomenti.removeFirst();
 

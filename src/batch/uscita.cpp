@@ -272,8 +272,15 @@ public:
     void intestazione() override
     {
         m_j.apriOggetto();
-        if (m_formato.dettagli)
-            Oggetto(m_j).testo("database", m_formato.database);
+        if (m_formato.dettagli) {
+            Oggetto o(m_j);
+            o.testo("database", m_formato.database);
+            if (const auto &id = m_formato.identita) {
+                m_j.chiave("database_dimensione_byte");
+                m_j.intero(id->dimensione);
+                o.testo("database_modifica", id->testoModifica()).testo("database_sha256", id->sha256);
+            }
+        }
         m_j.chiave("righe");
         m_j.apriLista();
     }
@@ -365,9 +372,15 @@ QString nomeReport(const EsitoRiga &esito)
            + QStringLiteral(".txt");
 }
 
+QString nomeReportPdf(const EsitoRiga &esito)
+{
+    return nomeReport(esito).chopped(4) + QStringLiteral(".pdf");
+}
+
 bool nomeDiReport(const QString &nomeFile)
 {
-    return nomeFile.startsWith(kPrefissoReport) && nomeFile.endsWith(QLatin1String(".txt"));
+    return nomeFile.startsWith(kPrefissoReport)
+           && (nomeFile.endsWith(QLatin1String(".txt")) || nomeFile.endsWith(QLatin1String(".pdf")));
 }
 
 } // namespace kelvaro::batch

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "identita.h"
 #include "lotto.h"
 
 #include <QByteArray>
@@ -25,6 +26,7 @@ struct FormatoUscita {
     bool elementi = false; // the element columns are echoed
     bool dettagli = false; // JSON: the terms of each month and of the g_tot estimate
     QString database;      // JSON with dettagli: the database used
+    std::optional<db::Identita> identita; // and its size, modification time and hash
 };
 
 // Writes a run's output into a buffer that its owner empties as it likes: the header, one row
@@ -39,7 +41,8 @@ public:
 
 std::unique_ptr<Scrittore> scrittoreCsv(std::string &uscita, const FormatoUscita &formato);
 // {"righe": [...], "totale": {...}}; with dettagli every computed row also carries the terms of
-// each month and of the g_tot estimate, and "database" names the database used.
+// each month and of the g_tot estimate, and "database" names the database used (with its size,
+// modification time and SHA-256 when the identity is given).
 std::unique_ptr<Scrittore> scrittoreJson(std::string &uscita, const FormatoUscita &formato);
 
 // The saving report of a computed row, as the window's SALVA writes it for the same form.
@@ -47,7 +50,9 @@ QString reportRiga(const EsitoRiga &esito, const QString &stamp);
 // The file name of that report: report_Schermatura_riga_N.txt, with the row's nome after N when it
 // has one (made safe for a file name). The row's line makes it unique within a run.
 QString nomeReport(const EsitoRiga &esito);
-// Whether a file name is one that nomeReport gives.
+// The same name for its PDF: report_Schermatura_riga_N_NOME.pdf.
+QString nomeReportPdf(const EsitoRiga &esito);
+// Whether a file name is one that nomeReport or nomeReportPdf gives.
 bool nomeDiReport(const QString &nomeFile);
 
 } // namespace kelvaro::batch

@@ -33,6 +33,9 @@ struct Report {
     std::optional<Intestazione> intestazione;
 };
 
+// The title in the properties of a saving report's PDF.
+inline const QString kTitoloRisparmio = QStringLiteral("Risparmio di energia primaria della schermatura solare");
+
 // A4 portrait with the document's margins, set on a PDF writer or a printer before painting.
 void impostaPagina(QPagedPaintDevice &device);
 

@@ -26,7 +26,7 @@ DocumentoReport documentoRisparmio(const QString &testo,
 {
     return {QStringLiteral("Esporta PDF"),
             QStringLiteral("report_Schermatura_N.pdf"),
-            QStringLiteral("Risparmio di energia primaria della schermatura solare"),
+            kelvaro::documento::kTitoloRisparmio,
             {{testo, intestazione}},
             database};
 }

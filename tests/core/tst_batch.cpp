@@ -821,6 +821,9 @@ private slots:
         QTest::newRow("unknown option") << QStringList{"--xml", "a.csv"} << "opzione sconosciuta '--xml'";
         QTest::newRow("option without its value") << QStringList{"a.csv", "--database"} << "l'opzione --database vuole un valore";
         QTest::newRow("details without JSON") << QStringList{"--dettagli", "a.csv"} << "--dettagli vale solo con l'uscita JSON";
+        QTest::newRow("PDF without reports") << QStringList{"--pdf", "a.csv"} << "--pdf vale solo con --report CARTELLA";
+        QTest::newRow("PDF without Qt Gui") << QStringList{"--report", "pdf", "--pdf", "buono.csv"}
+                                            << "i PDF dei report non si possono scrivere in questo programma";
         QTest::newRow("missing input") << QStringList{"manca.csv"} << "impossibile leggere 'manca.csv'";
         QTest::newRow("missing database") << QStringList{"--database", "altro.sqlite", "buono.csv"}
                                           << "Il database 'altro.sqlite' non esiste.";

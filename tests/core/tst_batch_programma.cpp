@@ -9,13 +9,19 @@
 #include "kelvaro_version.h"
 
 #include "batch_fixture.h"
+#include "pdf_testo.h"
+#include "progetto.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTest>
+#include <QTimeZone>
 
 #include <functional>
 
@@ -34,12 +40,20 @@ struct Flussi {
     QString uscita;        // a file as standard output
     bool aggiungi = false; // the output file is opened for appending, as ">>" does
     bool uscitaChiusa = false;
+    bool senzaSessione = false; // run as from cron: no XDG_RUNTIME_DIR, no display, a screen platform asked for
 };
 
 Finished runCalcolo(const QStringList &arguments, const QByteArray &input = {}, const QString &folder = {},
                     const Flussi &flussi = {})
 {
     QProcess process;
+    if (flussi.senzaSessione) {
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        for (const char *nome : {"XDG_RUNTIME_DIR", "DISPLAY", "WAYLAND_DISPLAY"})
+            ambiente.remove(QString::fromLatin1(nome));
+        ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        process.setProcessEnvironment(ambiente);
+    }
     if (!folder.isEmpty())
         process.setWorkingDirectory(folder);
     if (!flussi.ingresso.isEmpty())
@@ -248,6 +262,90 @@ private slots:
         QCOMPARE(here.status, 0);
         QVERIFY2(here.out.contains("\"database\": \"" + m_dir->filePath("data.sqlite").toUtf8() + "\""),
                  here.out.left(200).constData());
+    }
+
+    // The details name the database by its content, as the PDFs do.
+    void details_identify_the_database()
+    {
+        const Finished run = runCalcolo({"--json", "--dettagli", "-"}, kHeader + kGood, m_dir->path());
+        QCOMPARE(run.status, 0);
+        const QJsonObject uscita = QJsonDocument::fromJson(run.out).object();
+        const QByteArray database = readFile(m_dir->filePath("data.sqlite"));
+        QCOMPARE(uscita.value("database_sha256").toString(),
+                 QString::fromLatin1(QCryptographicHash::hash(database, QCryptographicHash::Sha256).toHex()));
+        QCOMPARE(uscita.value("database_dimensione_byte").toInteger(), database.size());
+        QCOMPARE(uscita.value("database_modifica").toString(),
+                 QFileInfo(m_dir->filePath("data.sqlite"))
+                     .lastModified()
+                     .toTimeZone(QTimeZone("Europe/Rome"))
+                     .toString("dd/MM/yyyy HH:mm:ss"));
+        // Without --dettagli the output stays as it was.
+        const Finished plain = runCalcolo({"--json", "-"}, kHeader + kGood, m_dir->path());
+        QVERIFY(!plain.out.contains("database"));
+    }
+
+    // --pdf: beside each text report its PDF, with every line of the text, the database's hash at
+    // the foot and, for a project, the building and the surface at the head. Run as a scheduled
+    // job runs it, with no session: nothing on standard error.
+    void reports_as_pdf_data()
+    {
+        QTest::addColumn<bool>("progetto");
+        QTest::newRow("CSV file") << false;
+        QTest::newRow("project") << true;
+    }
+    void reports_as_pdf()
+    {
+        QFETCH(bool, progetto);
+        QTemporaryDir folder;
+        Banco banco{folder.path()};
+        QVERIFY(QFile::copy(m_dir->filePath("data.sqlite"), banco.path("data.sqlite")));
+        QString ingresso = QStringLiteral("in.csv");
+        if (progetto) {
+            namespace p = kelvaro::progetto;
+            p::Progetto progettoEdificio;
+            progettoEdificio.edificio = {"Scuola Manzoni", "Via Roma 1, Milano", "Comune di Milano", "Ing. Bianchi", {}};
+            const QStringList colonne = {"nome", "provincia", "tipo_vetro", "esposizione", "inclinazione", "superficie", "eer", "gtot"};
+            for (const QByteArray &riga : {kGood, kBad}) {
+                p::Superficie superficie;
+                const QList<QByteArray> valori = riga.trimmed().split(';');
+                for (qsizetype c = 0; c < colonne.size(); ++c)
+                    superficie.imposta(colonne.at(c), QString::fromUtf8(valori.at(c)));
+                progettoEdificio.superfici.append(superficie);
+            }
+            ingresso = QStringLiteral("scuola.kelvaro");
+            QVERIFY(banco.write(ingresso, p::scrivi(progettoEdificio, colonne)));
+        } else {
+            QVERIFY(banco.write(ingresso, kHeader + kGood + kBad));
+        }
+        Flussi flussi;
+        flussi.senzaSessione = true;
+        const Finished run = runCalcolo({"--pdf", "--report", "rep", "-o", "out.csv", ingresso}, {}, banco.dir, flussi);
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.err, QStringLiteral("kelvaro-calcolo: 1 riga su 2 con errore (vedi la colonna errore)\n"));
+        QCOMPARE(banco.entries("rep"),
+                 (QStringList{"report_Schermatura_riga_2_buona.pdf", "report_Schermatura_riga_2_buona.txt"}));
+
+        const QString pdf = banco.path("rep/report_Schermatura_riga_2_buona.pdf");
+        const QString testo = QString::fromUtf8(banco.read("rep/report_Schermatura_riga_2_buona.txt"));
+        const QList<QStringList> pagine = pdf_testo::pagine(pdf);
+        QCOMPARE(pagine.size(), 1);
+        QVERIFY2(pdf_testo::posizioneReport(pagine.first(), pdf_testo::righeReport(testo)) >= 0,
+                 qPrintable(pagine.first().join('\n')));
+        const QStringList semplici = pdf_testo::righeSemplici(pdf).value(0);
+        const QByteArray hash = QCryptographicHash::hash(banco.read("data.sqlite"), QCryptographicHash::Sha256).toHex();
+        QVERIFY2(semplici.last().startsWith("Database: " + QFileInfo(banco.path("data.sqlite")).canonicalFilePath()
+                                            + ", SHA-256 " + QString::fromLatin1(hash.left(12))),
+                 qPrintable(semplici.last()));
+        QVERIFY(semplici.last().endsWith("Pagina 1 di 1"));
+        const QString intestazione = semplici.mid(0, 6).join('\n');
+        for (const char *parte : {"Scuola Manzoni", "Via Roma 1, Milano", "Comune di Milano", "Ing. Bianchi", "buona"})
+            QVERIFY2(intestazione.contains(parte) == progetto, qPrintable(intestazione));
+
+        // A folder that holds only the PDF of an earlier run is a folder of reports as well.
+        QVERIFY(QFile::remove(banco.path("rep/report_Schermatura_riga_2_buona.txt")));
+        const Finished again = runCalcolo({"--pdf", "--report", "rep", "-o", "out.csv", ingresso}, {}, banco.dir, flussi);
+        QCOMPARE(again.status, 2);
+        QVERIFY2(again.err.contains("contiene già 1 report"), qPrintable(again.err));
     }
 
     void abuse_data()
