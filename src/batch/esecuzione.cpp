@@ -6,9 +6,9 @@
 #include "cartellareport.h"
 #include "csv.h"
 #include "database.h"
+#include "destinazione.h"
 #include "documento.h"
 #include "identita.h"
-#include "destinazione.h"
 #include "kelvaro_version.h"
 #include "lotto.h"
 #include "protezione.h"
@@ -471,8 +471,7 @@ QString databaseInstallato(const QString &cartellaProgramma)
 {
     // Found from the program, as the window finds it: share/kelvaro beside the program's bin folder,
     // wherever the tree was installed.
-    const QString programma =
-        cartellaProgramma.isEmpty() ? QCoreApplication::applicationDirPath() : cartellaProgramma;
+    const QString programma = cartellaProgramma.isEmpty() ? QCoreApplication::applicationDirPath() : cartellaProgramma;
     if (programma.isEmpty())
         return QStringLiteral(KELVARO_DATA_DIR "/data.sqlite");
     return QDir::cleanPath(QDir(programma).filePath(QStringLiteral(KELVARO_DATA_FROM_BINDIR "/data.sqlite")));

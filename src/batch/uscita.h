@@ -23,9 +23,9 @@ struct FormatoUscita {
     char decimale = '.'; // of the figures the program writes in the CSV output
     bool byteOrderMark = false;
     bool crlf = false;
-    bool elementi = false; // the element columns are echoed
-    bool dettagli = false; // JSON: the terms of each month and of the g_tot estimate
-    QString database;      // JSON with dettagli: the database used
+    bool elementi = false;                // the element columns are echoed
+    bool dettagli = false;                // JSON: the terms of each month and of the g_tot estimate
+    QString database;                     // JSON with dettagli: the database used
     std::optional<db::Identita> identita; // and its size, modification time and hash
 };
 

@@ -36,8 +36,8 @@ FinestraEdificio::FinestraEdificio(ProgettoAperto &progetto, QWidget *parent)
         setWindowModified(m_progetto.modificato());
     });
     emit progetto.statoCambiato();
-    for (QLineEdit *campo : {ui->lineEdit_nomeedificio, ui->lineEdit_indirizzo, ui->lineEdit_committente,
-                             ui->lineEdit_tecnico})
+    for (QLineEdit *campo :
+         {ui->lineEdit_nomeedificio, ui->lineEdit_indirizzo, ui->lineEdit_committente, ui->lineEdit_tecnico})
         connect(campo, &QLineEdit::textEdited, this, &FinestraEdificio::leggiEdificio);
     connect(ui->plainTextEdit_note, &QPlainTextEdit::textChanged, this, &FinestraEdificio::leggiEdificio);
     connect(ui->tableView_superfici->selectionModel(), &QItemSelectionModel::selectionChanged, this,

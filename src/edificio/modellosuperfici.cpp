@@ -2,7 +2,6 @@
 
 #include "edificio/progettoaperto.h"
 
-
 namespace progetto = kelvaro::progetto;
 
 ModelloSuperfici::ModelloSuperfici(const ProgettoAperto &progetto, QObject *parent)

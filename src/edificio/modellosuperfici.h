@@ -10,7 +10,17 @@ class ModelloSuperfici final : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum Colonna { Nome, Provincia, Esposizione, Superficie, Gtot, Riduzione, Risparmio, Stato, Colonne };
+    enum Colonna {
+        Nome,
+        Provincia,
+        Esposizione,
+        Superficie,
+        Gtot,
+        Riduzione,
+        Risparmio,
+        Stato,
+        Colonne
+    };
 
     explicit ModelloSuperfici(const ProgettoAperto &progetto, QObject *parent = nullptr);
 

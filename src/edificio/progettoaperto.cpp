@@ -6,7 +6,9 @@
 
 namespace progetto = kelvaro::progetto;
 
-ProgettoAperto::ProgettoAperto(QObject *parent) : QObject(parent) {}
+ProgettoAperto::ProgettoAperto(QObject *parent) : QObject(parent)
+{
+}
 
 QString ProgettoAperto::nome() const
 {

@@ -14,8 +14,8 @@
 #include "report.h"
 #include "reportfile.h"
 #include "superfici.h"
-#include "uscita.h"
 #include "ui_widget.h"
+#include "uscita.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -72,8 +72,8 @@ void Widget::setup_menu_progetto(QMenuBar *bar)
     edificio->setObjectName(QStringLiteral("menu_Edificio"));
     QAction *mostra = azione(edificio, "action_MostraEdificio", QStringLiteral("&Mostra l'edificio"),
                              QKeySequence(Qt::CTRL | Qt::Key_E));
-    QAction *aggiungi = azione(edificio, "action_AggiungiSuperficie", QStringLiteral("&Aggiungi il modulo all'edificio…"),
-                               QKeySequence(Qt::CTRL | Qt::Key_D));
+    QAction *aggiungi = azione(edificio, "action_AggiungiSuperficie",
+                               QStringLiteral("&Aggiungi il modulo all'edificio…"), QKeySequence(Qt::CTRL | Qt::Key_D));
     QAction *aggiorna = azione(edificio, "action_AggiornaSuperficie", QStringLiteral("A&ggiorna la superficie aperta"));
     QAction *ricalcola = azione(edificio, "action_Ricalcola", QStringLiteral("&Ricalcola tutte le superfici"));
     edificio->addSeparator();
@@ -160,7 +160,8 @@ void Widget::aggiorna_intestazione()
     if (e == progetto::Edificio{} && superficie.isEmpty() && m_progetto->percorso().isEmpty())
         impostaIntestazione(std::nullopt);
     else
-        impostaIntestazione(kelvaro::documento::Intestazione{e.nome, e.indirizzo, e.committente, e.tecnico, superficie});
+        impostaIntestazione(
+            kelvaro::documento::Intestazione{e.nome, e.indirizzo, e.committente, e.tecnico, superficie});
 }
 
 bool Widget::conferma_modifiche()
@@ -210,9 +211,9 @@ bool Widget::apri_progetto(const QString &file)
     if (percorso.isEmpty())
         return false;
     if (const auto errore = m_progetto->apri(percorso)) {
-        QMessageBox::warning(this, QStringLiteral("Progetto non aperto"),
-                             QStringLiteral("Impossibile aprire il progetto «%1»:\n%2")
-                                 .arg(QFileInfo(percorso).fileName(), *errore));
+        QMessageBox::warning(
+            this, QStringLiteral("Progetto non aperto"),
+            QStringLiteral("Impossibile aprire il progetto «%1»:\n%2").arg(QFileInfo(percorso).fileName(), *errore));
         return false;
     }
     m_superficieNelModulo = -1;
@@ -302,8 +303,10 @@ progetto::Superficie Widget::superficie_dal_modulo(const QString &nome) const
             const char *colonnaAngolo, *colonnaH, *colonnaD;
         };
         const Elemento elementi[3] = {
-            {ui->checkBox_aggoriz, ui->lineEdit_angcaratt_aggoriz_main, 60.0, "angolo_aggoriz", "h_aggoriz", "d_aggoriz"},
-            {ui->checkBox_aggvert, ui->lineEdit_angcaratt_aggvert_main, 60.0, "angolo_aggvert", "h_aggvert", "d_aggvert"},
+            {ui->checkBox_aggoriz, ui->lineEdit_angcaratt_aggoriz_main, 60.0, "angolo_aggoriz", "h_aggoriz",
+             "d_aggoriz"},
+            {ui->checkBox_aggvert, ui->lineEdit_angcaratt_aggvert_main, 60.0, "angolo_aggvert", "h_aggvert",
+             "d_aggvert"},
             {ui->checkBox_ostruz, ui->lineEdit_angcaratt_ostr_main, 40.0, "angolo_ostr", "h_ostr", "d_ostr"}};
         for (int e = 0; e < 3; ++e) {
             const Elemento &el = elementi[e];
@@ -338,9 +341,8 @@ void Widget::aggiungi_superficie()
                              .trimmed();
     if (!ok)
         return;
-    m_superficieNelModulo = m_progetto->aggiungi(superficie_dal_modulo(nome.isEmpty()
-                                                                           ? QStringLiteral("Superficie %1").arg(numero)
-                                                                           : nome));
+    m_superficieNelModulo = m_progetto->aggiungi(
+        superficie_dal_modulo(nome.isEmpty() ? QStringLiteral("Superficie %1").arg(numero) : nome));
     aggiorna_intestazione();
     m_aggiornaAzioniProgetto();
     if (m_edificio)
@@ -350,7 +352,8 @@ void Widget::aggiungi_superficie()
 void Widget::aggiorna_superficie()
 {
     const auto &superfici = m_progetto->progetto().superfici;
-    if (!ui->pushButton_SALVAMAIN->isEnabled() || m_superficieNelModulo < 0 || m_superficieNelModulo >= superfici.size())
+    if (!ui->pushButton_SALVAMAIN->isEnabled() || m_superficieNelModulo < 0
+        || m_superficieNelModulo >= superfici.size())
         return;
     const QString nome = superfici.at(m_superficieNelModulo).valore(QStringLiteral("nome"));
     m_progetto->sostituisci(m_superficieNelModulo, superficie_dal_modulo(nome));
@@ -439,13 +442,24 @@ void Widget::apri_superficie(int indice)
             std::array<QLineEdit *, 3> fattori;
             std::array<QString, 3> valori;
         };
-        const Elemento elementi[3] = {
-            {f.overhang, ui->checkBox_aggoriz, ui->lineEdit_angcaratt_aggoriz_main, f.angoloAggettoOrizzontale,
-             {ui->lineEdit_GiugnoFobH, ui->lineEdit_LuglioFobH, ui->lineEdit_AgostoFobH}, f.fobH},
-            {f.fin, ui->checkBox_aggvert, ui->lineEdit_angcaratt_aggvert_main, f.angoloAggettoVerticale,
-             {ui->lineEdit_GiugnoFobV, ui->lineEdit_LuglioFobV, ui->lineEdit_AgostoFobV}, f.fobV},
-            {f.obstruction, ui->checkBox_ostruz, ui->lineEdit_angcaratt_ostr_main, f.angoloOstruzione,
-             {ui->lineEdit_GiugnoFobO, ui->lineEdit_LuglioFobO, ui->lineEdit_AgostoFobO}, f.fobO}};
+        const Elemento elementi[3] = {{f.overhang,
+                                       ui->checkBox_aggoriz,
+                                       ui->lineEdit_angcaratt_aggoriz_main,
+                                       f.angoloAggettoOrizzontale,
+                                       {ui->lineEdit_GiugnoFobH, ui->lineEdit_LuglioFobH, ui->lineEdit_AgostoFobH},
+                                       f.fobH},
+                                      {f.fin,
+                                       ui->checkBox_aggvert,
+                                       ui->lineEdit_angcaratt_aggvert_main,
+                                       f.angoloAggettoVerticale,
+                                       {ui->lineEdit_GiugnoFobV, ui->lineEdit_LuglioFobV, ui->lineEdit_AgostoFobV},
+                                       f.fobV},
+                                      {f.obstruction,
+                                       ui->checkBox_ostruz,
+                                       ui->lineEdit_angcaratt_ostr_main,
+                                       f.angoloOstruzione,
+                                       {ui->lineEdit_GiugnoFobO, ui->lineEdit_LuglioFobO, ui->lineEdit_AgostoFobO},
+                                       f.fobO}};
         for (int e = 0; e < 3; ++e) {
             const Elemento &el = elementi[e];
             if (!el.presente)
@@ -535,8 +549,8 @@ QList<ReportEdificio> reportEdificio(const QList<kelvaro::batch::EsitoRiga> &esi
         if (!esiti.at(i).ok())
             continue;
         const QString nome = superfici.at(i).valore(QStringLiteral("nome"));
-        report.append({kelvaro::batch::nomeFileSuperficie(int(i + 1), nome), kelvaro::batch::reportRiga(esiti.at(i), stamp),
-                       nome});
+        report.append({kelvaro::batch::nomeFileSuperficie(int(i + 1), nome),
+                       kelvaro::batch::reportRiga(esiti.at(i), stamp), nome});
     }
     return report;
 }
@@ -551,8 +565,8 @@ void Widget::scrivi_report_edificio()
         QMessageBox::critical(this, QStringLiteral("Errore Database"), esiti.error().detail);
         return;
     }
-    const QString cartella = QFileDialog::getExistingDirectory(this, QStringLiteral("Cartella dei report"),
-                                                               cartella_salvataggio());
+    const QString cartella =
+        QFileDialog::getExistingDirectory(this, QStringLiteral("Cartella dei report"), cartella_salvataggio());
     if (cartella.isEmpty())
         return;
     const QList<ReportEdificio> report = reportEdificio(*esiti, superfici, kelvaro::report::takeTimeStamp());
@@ -578,12 +592,12 @@ void Widget::scrivi_report_edificio()
         }
     }
     const qsizetype saltate = superfici.size() - report.size();
-    QMessageBox::information(this, QStringLiteral("Report salvati"),
-                             QStringLiteral("%1 report salvati in:\n%2%3")
-                                 .arg(report.size())
-                                 .arg(cartella)
-                                 .arg(saltate > 0 ? QStringLiteral("\n%1 superfici con errore non hanno report.").arg(saltate)
-                                                  : QString()));
+    QMessageBox::information(
+        this, QStringLiteral("Report salvati"),
+        QStringLiteral("%1 report salvati in:\n%2%3")
+            .arg(report.size())
+            .arg(cartella)
+            .arg(saltate > 0 ? QStringLiteral("\n%1 superfici con errore non hanno report.").arg(saltate) : QString()));
 }
 
 void Widget::esporta_pdf_edificio()
@@ -597,8 +611,8 @@ void Widget::esporta_pdf_edificio()
     const progetto::Edificio &e = m_progetto->progetto().edificio;
     QList<kelvaro::documento::Report> documenti;
     for (const ReportEdificio &r : reportEdificio(*esiti, superfici, kelvaro::report::takeTimeStamp()))
-        documenti.append({r.testo, kelvaro::documento::Intestazione{e.nome, e.indirizzo, e.committente, e.tecnico,
-                                                                      r.superficie}});
+        documenti.append(
+            {r.testo, kelvaro::documento::Intestazione{e.nome, e.indirizzo, e.committente, e.tecnico, r.superficie}});
     if (documenti.isEmpty()) {
         QMessageBox::information(this, QStringLiteral("Nessun report"),
                                  QStringLiteral("Nessuna superficie dell'edificio si può calcolare."));
