@@ -5,6 +5,7 @@
 #include "esecuzione.h"
 #include "fixture.h"
 #include "lotto.h"
+#include "lotto_csv.h"
 #include "numbers.h"
 #include "report.h"
 #include "uscita.h"
@@ -62,20 +63,6 @@ Run runProgram(const QStringList &arguments, const QByteArray &input = {})
     run.out = outBytes;
     run.err = QString::fromUtf8(errBytes);
     return run;
-}
-
-Result<Lotto> runCsv(const QByteArray &bytes)
-{
-    auto table = csv::parse(bytes);
-    if (!table)
-        return table.error();
-    auto connection = db::Connection::open(QStringLiteral("data.sqlite"));
-    if (!connection)
-        return connection.error();
-    auto reference = Riferimento::leggi(*connection);
-    if (!reference)
-        return reference.error();
-    return calcolaLotto(*table, *reference);
 }
 
 QByteArray readFile(const QString &path)
@@ -214,7 +201,7 @@ private slots:
         QFETCH(QString, gtot);
         QFETCH(QStringList, factors);
 
-        auto lotto = runCsv(kHeader + row + "\n");
+        auto lotto = lottoDaCsv(kHeader + row + "\n");
         QVERIFY2(lotto.ok(), qPrintable(lotto.ok() ? QString() : lotto.error().detail));
         QCOMPARE(lotto->righe.size(), 1);
         const EsitoRiga &got = lotto->righe.first();
@@ -290,7 +277,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QString, separator);
 
-        const auto baseline = runCsv("provincia,tipo_vetro,esposizione,inclinazione,superficie,eer,gtot\n"
+        const auto baseline = lottoDaCsv("provincia,tipo_vetro,esposizione,inclinazione,superficie,eer,gtot\n"
                                      "MI,Vetro doppio chiaro,SUD,90.00,2.40,3.10,0.35\n"
                                      "RM,Vetro singolo chiaro,P-ORIZZONTALE,0.00,1.25,1.50,0.20\n");
         QVERIFY(baseline.ok());
@@ -499,11 +486,11 @@ private slots:
         QFETCH(QByteArray, row);
         QFETCH(QString, error);
 
-        const auto alone = runCsv(kHeader + kGoodRow);
+        const auto alone = lottoDaCsv(kHeader + kGoodRow);
         QVERIFY(alone.ok());
         const QString goodSaving = alone->righe.first().risultato->savingText;
 
-        const auto lotto = runCsv(kHeader + kGoodRow + row + "\n" + kGoodRow);
+        const auto lotto = lottoDaCsv(kHeader + kGoodRow + row + "\n" + kGoodRow);
         QVERIFY2(lotto.ok(), qPrintable(lotto.ok() ? QString() : lotto.error().detail));
         QCOMPARE(lotto->righe.size(), 3);
         QCOMPARE(lotto->errori, 1);
@@ -544,7 +531,7 @@ private slots:
         FixtureDir dir;
         dir.writeDatabase(QString::fromUtf8(kBatchFixtureSql) + patch + QLatin1Char(';'));
         const QByteArray good = "buona;RM;Vetro doppio chiaro;SUD;90.00;2,40;3,10;0,35;;;;;;;;;;;;;\n";
-        const auto lotto = runCsv(kHeader + row + good);
+        const auto lotto = lottoDaCsv(kHeader + row + good);
         QVERIFY2(lotto.ok(), qPrintable(lotto.ok() ? QString() : lotto.error().detail));
         QCOMPARE(lotto->errori, 1);
         const EsitoRiga &bad = lotto->righe.at(0);
@@ -570,7 +557,7 @@ private slots:
     void range_ends_are_accepted()
     {
         QFETCH(QByteArray, row);
-        const auto lotto = runCsv(kHeader + row + "\n");
+        const auto lotto = lottoDaCsv(kHeader + row + "\n");
         QVERIFY(lotto.ok());
         QVERIFY2(lotto->righe.first().ok(), qPrintable(lotto->righe.first().errore));
     }
@@ -752,7 +739,7 @@ private slots:
         QCOMPARE(QDir(folder).entryList(QDir::Files),
                  (QStringList{"report_Schermatura_riga_2_buona.txt", "report_Schermatura_riga_4_y.txt"}));
 
-        const auto lotto = runCsv(readFile(input));
+        const auto lotto = lottoDaCsv(readFile(input));
         QVERIFY(lotto.ok());
         const EsitoRiga &last = lotto->righe.at(2);
         const QStringList lines = QString::fromUtf8(readFile(QDir(folder).filePath("report_Schermatura_riga_4_y.txt")))
@@ -848,7 +835,7 @@ private slots:
         QVERIFY(QFile::copy(m_dir->filePath("data.sqlite"), other + "/riferimento.sqlite"));
         const Run run = runProgram({"--database", other + "/riferimento.sqlite", "-"}, kHeader + kGoodRow);
         QVERIFY2(run.status == TutteCalcolate, qPrintable(run.err));
-        const auto lotto = runCsv(kHeader + kGoodRow);
+        const auto lotto = lottoDaCsv(kHeader + kGoodRow);
         QVERIFY(lotto.ok());
         QCOMPARE(fieldOf(outputRecords(run.out, ';'), 1, "risparmio_kwh"), figure(lotto->righe.first().risultato->savingText, ';'));
     }
@@ -907,7 +894,7 @@ private slots:
             QVERIFY2(text.contains(QLatin1String(option)), option);
         // The example of the help runs as it stands.
         const QString example = text.section("con finestre.csv:\n", 1).split('\n', Qt::SkipEmptyParts).replaceInStrings(QRegularExpression("^  "), "").join('\n');
-        const auto lotto = runCsv(example.toUtf8());
+        const auto lotto = lottoDaCsv(example.toUtf8());
         QVERIFY(lotto.ok());
         QCOMPARE(lotto->righe.size(), 2);
         QCOMPARE(lotto->errori, 0);

@@ -8,6 +8,7 @@
 #include "csv.h"
 #include "fixture.h"
 #include "lotto.h"
+#include "lotto_csv.h"
 #include "numbers.h"
 #include "ombreggiatura.h"
 #include "report.h"
@@ -65,20 +66,6 @@ QByteArray riga(const Caso &c, int n)
             f[base + 1] = d.lato;
     }
     return f.join(';').toUtf8() + '\n';
-}
-
-Result<Lotto> calcola(const QByteArray &file)
-{
-    const auto table = csv::parse(file);
-    if (!table)
-        return table.error();
-    auto connection = db::Connection::open(QStringLiteral("data.sqlite"));
-    if (!connection)
-        return connection.error();
-    auto reference = Riferimento::leggi(*connection);
-    if (!reference)
-        return reference.error();
-    return calcolaLotto(*table, *reference);
 }
 
 // The window after its dialogs and its lookup: the angle field as the dialog writes it (two
@@ -213,7 +200,7 @@ private slots:
         QByteArray file = kHeader;
         for (int i = 0; i < lista.size(); ++i)
             file += riga(lista.at(i), i);
-        const auto lotto = calcola(file);
+        const auto lotto = lottoDaCsv(file);
         QVERIFY2(lotto.ok(), qPrintable(lotto.ok() ? QString() : lotto.error().detail));
         QCOMPARE(lotto->righe.size(), lista.size());
 
@@ -334,7 +321,7 @@ private slots:
     {
         QFETCH(QByteArray, row);
         QFETCH(QString, error);
-        const auto lotto = calcola(kHeader + row + '\n');
+        const auto lotto = lottoDaCsv(kHeader + row + '\n');
         QVERIFY(lotto.ok());
         QCOMPARE(lotto->righe.size(), 1);
         QVERIFY2(lotto->righe.first().errore.startsWith(error), qPrintable(lotto->righe.first().errore));
@@ -345,7 +332,7 @@ private slots:
     {
         FixtureDir dir;
         dir.copyReferenceDatabase(QStringLiteral("DELETE FROM TABLATITUDINE WHERE Sigla = 'MI';"));
-        const auto lotto = calcola(kHeader + "x;MI;Vetro doppio chiaro;SUD;90.00;2,40;3,10;0,35;;;;;30;;;;;;;;;\n"
+        const auto lotto = lottoDaCsv(kHeader + "x;MI;Vetro doppio chiaro;SUD;90.00;2,40;3,10;0,35;;;;;30;;;;;;;;;\n"
                                    + "y;RM;Vetro doppio chiaro;SUD;90.00;2,40;3,10;0,35;;;;;30;;;;;;;;;\n");
         QVERIFY(lotto.ok());
         QCOMPARE(lotto->righe.first().errore,
@@ -361,7 +348,7 @@ private slots:
                      {Dato{Elemento::AggettoOrizzontale, {}, "3", "4", {}},
                       Dato{Elemento::AggettoVerticale, "22,5", {}, {}, "est"},
                       Dato{Elemento::Ostruzione, "10", {}, {}, {}}}};
-        const auto lotto = calcola(kHeader + riga(c, 1));
+        const auto lotto = lottoDaCsv(kHeader + riga(c, 1));
         QVERIFY(lotto.ok());
         const EsitoRiga &esito = lotto->righe.first();
         QVERIFY2(esito.ok(), qPrintable(esito.errore));

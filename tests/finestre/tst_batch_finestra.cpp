@@ -5,6 +5,7 @@
 #include "calcolo_fixture.h"
 #include "fixture.h"
 #include "lotto.h"
+#include "lotto_csv.h"
 #include "report.h"
 #include "uscita.h"
 #include "modalcatcher.h"
@@ -25,20 +26,6 @@ namespace {
 
 const QByteArray kHeader = "provincia;tipo_vetro;esposizione;inclinazione;superficie;eer;gtot;fobh_giu;fobh_lug;"
                            "fobh_ago;fobv_giu;fobv_lug;fobv_ago;fobo_giu;fobo_lug;fobo_ago\n";
-
-Result<Lotto> runCsv(const QByteArray &bytes)
-{
-    auto table = csv::parse(bytes);
-    if (!table)
-        return table.error();
-    auto connection = db::Connection::open(QStringLiteral("data.sqlite"));
-    if (!connection)
-        return connection.error();
-    auto reference = Riferimento::leggi(*connection);
-    if (!reference)
-        return reference.error();
-    return calcolaLotto(*table, *reference);
-}
 
 QByteArray csvRow(const QStringList &fields)
 {
@@ -110,7 +97,7 @@ private slots:
         QFETCH(QString, saving);
         FixtureDir dir;
         dir.writeDatabase(calcoloFixtureSql());
-        const auto lotto = runCsv(kHeader + csvRow(fields));
+        const auto lotto = lottoDaCsv(kHeader + csvRow(fields));
         QVERIFY2(lotto.ok(), qPrintable(lotto.ok() ? QString() : lotto.error().detail));
         const EsitoRiga &row = lotto->righe.first();
         QVERIFY2(row.ok(), qPrintable(row.errore));
@@ -174,7 +161,7 @@ private slots:
         QVERIFY(!ui->lineEdit_Risparmio->text().isEmpty());
 
         // The row gives every field of the header, its factors empty (1.00).
-        const auto lotto = runCsv(kHeader + row + ";;;;;;;;;\n");
+        const auto lotto = lottoDaCsv(kHeader + row + ";;;;;;;;;\n");
         QVERIFY(lotto.ok());
         const EsitoRiga &batchRow = lotto->righe.first();
         QVERIFY2(batchRow.ok(), qPrintable(batchRow.errore));
@@ -256,7 +243,7 @@ private slots:
         const QStringList row = {province, "Vetro doppio chiaro", exposure, "90", "2,4", "3,1", "0,35", legs.at(0),
                                  legs.at(1), legs.at(2).isEmpty() ? QString() : side, legs.at(2), legs.at(3), legs.at(4),
                                  legs.at(5)};
-        const auto lotto = runCsv(header + csvRow(row));
+        const auto lotto = lottoDaCsv(header + csvRow(row));
         QVERIFY(lotto.ok());
         const EsitoRiga &batch = lotto->righe.first();
         QVERIFY2(batch.ok(), qPrintable(batch.errore));
