@@ -21,8 +21,8 @@
 #include "testi.h"
 #include "uscita.h"
 
-#include "tst_batch_fixture.h"
-#include "tst_elementi_fixture.h"
+#include "batch_fixture.h"
+#include "elementi_fixture.h"
 
 #include <QBuffer>
 #include <QDir>
