@@ -30,12 +30,14 @@ namespace {
 
 using namespace kelvaro;
 
-constexpr std::array<std::string_view, 31> kColonne = {
+// The output's echo columns, in its order: the generated file has the first 31, the fabric's
+// data-sheet columns stay empty.
+constexpr std::array<std::string_view, 33> kColonne = {
     "nome",           "provincia",   "tipo_vetro", "esposizione",    "inclinazione", "superficie", "eer",
     "gtot",           "schermatura", "opacita",    "colore",         "posizione",    "fobh_giu",   "fobh_lug",
     "fobh_ago",       "fobv_giu",    "fobv_lug",   "fobv_ago",       "fobo_giu",     "fobo_lug",   "fobo_ago",
     "angolo_aggoriz", "h_aggoriz",   "d_aggoriz",  "angolo_aggvert", "lato_aggvert", "h_aggvert",  "d_aggvert",
-    "angolo_ostr",    "h_ostr",      "d_ostr"};
+    "angolo_ostr",    "h_ostr",      "d_ostr",     "tau_e",          "rho_e"};
 enum Campo {
     Nome,
     Prov,
@@ -257,8 +259,8 @@ struct Risultato {
 };
 
 // The saving of one row, as calcolo::calculate computes it, operation for operation.
-Risultato calcola(Pavimento &p, const std::array<std::string_view, 31> &f, std::array<std::string, 31> &eco,
-                  std::array<bool, 31> &nostro)
+Risultato calcola(Pavimento &p, const std::array<std::string_view, kColonne.size()> &f,
+                  std::array<std::string, kColonne.size()> &eco, std::array<bool, kColonne.size()> &nostro)
 {
     const std::string provincia(f[Prov]);
     const Tabelle &t = p.tabelle(provincia);
@@ -399,9 +401,9 @@ int main(int argc, char **argv)
         return 2;
 
     std::string testo(1 << 20, '\0'), resto, uscita;
-    std::array<std::string_view, 31> f;
-    std::array<std::string, 31> eco;
-    std::array<bool, 31> nostro{};
+    std::array<std::string_view, kColonne.size()> f;
+    std::array<std::string, kColonne.size()> eco;
+    std::array<bool, kColonne.size()> nostro{};
     long long riduzione = 0, risparmio = 0, righe = 0;
     int numeroRiga = 0;
     bool intestazione = true;
@@ -424,15 +426,15 @@ int main(int argc, char **argv)
                 uscita += "{\n  \"righe\": [";
             } else {
                 uscita += "riga";
-                for (std::size_t c = 0; c < colonne; ++c)
-                    (uscita += ';') += kColonne[c];
+                for (const std::string_view nome : kColonne)
+                    (uscita += ';') += nome;
                 uscita += ";gtot_usato;riduzione_apporto_kwh;risparmio_kwh;errore\n";
             }
             return;
         }
         for (std::size_t c = colonne; c < f.size(); ++c)
             f[c] = {};
-        for (std::size_t c = 0; c < colonne; ++c) {
+        for (std::size_t c = 0; c < kColonne.size(); ++c) {
             nostro[c] = c >= Fob0 && c < Fob0 + 9 && f[c].empty();
             eco[c] = nostro[c] ? "1.00" : std::string(f[c]);
         }
@@ -444,7 +446,7 @@ int main(int argc, char **argv)
             uscita += righe > 1 ? ",\n    {" : "\n    {";
             chiaveJson(uscita, "riga", "\n      ");
             uscita += std::to_string(numeroRiga);
-            for (std::size_t c = 0; c < colonne; ++c) {
+            for (std::size_t c = 0; c < kColonne.size(); ++c) {
                 uscita += ',';
                 chiaveJson(uscita, kColonne[c], "\n      ");
                 ((uscita += '"') += eco[c]) += '"';
@@ -453,7 +455,7 @@ int main(int argc, char **argv)
                       + "\",\n      \"risparmio_kwh\": \"" + r.risparmio + "\",\n      \"errore\": null\n    }";
         } else {
             uscita += std::to_string(numeroRiga);
-            for (std::size_t c = 0; c < colonne; ++c)
+            for (std::size_t c = 0; c < kColonne.size(); ++c)
                 (uscita += ';') += nostro[c] ? virgola(eco[c]) : eco[c];
             uscita += ';' + virgola(r.gtot) + ';' + virgola(r.riduzione) + ';' + virgola(r.risparmio) + ";\n";
         }
@@ -488,7 +490,7 @@ int main(int argc, char **argv)
                   + "\",\n    \"errore\": null\n  }\n}\n";
     } else {
         uscita += "TOTALE";
-        for (std::size_t c = 0; c < colonne + 2; ++c)
+        for (std::size_t c = 0; c < kColonne.size() + 2; ++c)
             uscita += ';';
         uscita += virgola(testoCentesimi(riduzione)) + ';' + virgola(testoCentesimi(risparmio)) + ";\n";
     }
