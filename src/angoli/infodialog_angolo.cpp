@@ -3,6 +3,7 @@
 #include "angolo.h"
 #include "comuni/buttonicons.h"
 #include "comuni/casella.h"
+#include "comuni/schermo.h"
 #include "comuni/windowicon.h"
 
 #include <QCheckBox>
@@ -26,6 +27,7 @@ void InfoDialog_Angolo::prepara(const Widgets &widgets, const QString &titolo, d
     m_widgets = widgets;
     m_limite = limite;
     setWindowTitle(titolo);
+    adattaAlloSchermo(this);
     if (const QIcon icon = kelvaroWindowIcon(); !icon.isNull())
         setWindowIcon(icon);
     m_widgets.calcola->setIcon(buttonIcon(ButtonIcon::Calcola));

@@ -1,5 +1,6 @@
 #include "edificio/finestraedificio.h"
 
+#include "comuni/schermo.h"
 #include "comuni/windowicon.h"
 #include "edificio/modellosuperfici.h"
 #include "edificio/progettoaperto.h"
@@ -15,6 +16,7 @@ FinestraEdificio::FinestraEdificio(ProgettoAperto &progetto, QWidget *parent)
     : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::FinestraEdificio>()), m_progetto(progetto)
 {
     ui->setupUi(this);
+    adattaAlloSchermo(this);
     if (const QIcon icon = kelvaroWindowIcon(); !icon.isNull())
         setWindowIcon(icon);
     m_modello = new ModelloSuperfici(progetto, this);

@@ -1,5 +1,6 @@
 #include "finestra/dettagli.h"
 
+#include "comuni/schermo.h"
 #include "termini.h"
 
 #include <QBarCategoryAxis>
@@ -166,4 +167,5 @@ DialogoDettagli::DialogoDettagli(const Saving &s, const QString &database, QWidg
     layout->addWidget(dati);
     layout->addWidget(pulsanti);
     resize(980, 720);
+    adattaAlloSchermo(this);
 }

@@ -1,6 +1,7 @@
 #include "finestra/guida.h"
 
 #include "comuni/browser.h"
+#include "comuni/schermo.h"
 #include "comuni/windowicon.h"
 
 #include <QHBoxLayout>
@@ -52,4 +53,5 @@ FinestraGuida::FinestraGuida(QWidget *parent) : QWidget(parent, Qt::Window)
     layout->addWidget(m_browser, 1);
     layout->addLayout(riga);
     resize(820, 760);
+    adattaAlloSchermo(this);
 }

@@ -1,6 +1,7 @@
 #include "finestra/informazioni.h"
 
 #include "comuni/browser.h"
+#include "comuni/schermo.h"
 #include "comuni/windowicon.h"
 #include "database.h"
 #include "identita.h"
@@ -87,4 +88,5 @@ DialogoInformazioni::DialogoInformazioni(QWidget *parent) : QDialog(parent)
     layout->addWidget(gruppoFonti, 1);
     layout->addWidget(pulsanti);
     resize(860, 720);
+    adattaAlloSchermo(this);
 }

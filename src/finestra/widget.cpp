@@ -3,20 +3,17 @@
 #include "ui_widget.h"
 #include "kelvaro_version.h"
 #include "comuni/buttonicons.h"
+#include "comuni/schermo.h"
 #include "comuni/selectionlist.h"
 #include "comuni/windowicon.h"
 
 #include <QFrame>
 #include <QIcon>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 
@@ -59,6 +56,7 @@ Widget::Widget(QWidget *parent)
     area->setFocusPolicy(Qt::NoFocus);
     area->setWidgetResizable(true);
     area->setWidget(modulo);
+    seguiIlFuoco(area);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(QMargins());
     layout->addWidget(area);
@@ -147,33 +145,8 @@ void Widget::adattaAlloSchermo()
 {
     const auto *area = findChild<QScrollArea *>(QStringLiteral("scrollArea_modulo"));
     // As large as the form needs, as the window always was when its layout held the form.
-    QSize dimensione = size().expandedTo(area->widget()->minimumSizeHint());
-    const QScreen *schermo = screen();
-    if (schermo && !isMaximized() && !isFullScreen()) {
-        // The window manager's title bar and borders are not known before the window is mapped:
-        // leave room for them.
-        const QSize cornice(16, 48);
-        const QRect disponibile = schermo->availableGeometry();
-        const QSize massima = disponibile.size() - cornice;
-        if (dimensione.height() > massima.height()) {
-            dimensione.setHeight(massima.height());
-            // A vertical scroll bar takes its width beside the form.
-            if (area->widget()->minimumSizeHint().height() > massima.height())
-                dimensione.rwidth() += area->verticalScrollBar()->sizeHint().width();
-        }
-        dimensione = dimensione.boundedTo(massima);
-        // A window placed by the program stays whole on the screen; else the window manager
-        // places it.
-        if (testAttribute(Qt::WA_Moved)) {
-            QRect posto(pos(), dimensione + cornice);
-            posto.moveRight(std::min(posto.right(), disponibile.right()));
-            posto.moveBottom(std::min(posto.bottom(), disponibile.bottom()));
-            posto.moveLeft(std::max(posto.left(), disponibile.left()));
-            posto.moveTop(std::max(posto.top(), disponibile.top()));
-            move(posto.topLeft());
-        }
-    }
-    resize(dimensione);
+    const QSize minima = area->widget()->minimumSizeHint();
+    dimensionaSulloSchermo(this, dimensioneSulloSchermo(this, size().expandedTo(minima), minima.height(), area));
 }
 
 Widget::~Widget()

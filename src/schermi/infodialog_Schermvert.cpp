@@ -4,6 +4,7 @@
 #include "comuni/buttonicons.h"
 #include "comuni/database_connection.h"
 #include "comuni/decimalfieldguard.h"
+#include "comuni/schermo.h"
 #include "comuni/selectionlist.h"
 #include "comuni/windowicon.h"
 #include "numbers.h"
@@ -33,6 +34,7 @@ InfoDialog_Schermvert::InfoDialog_Schermvert(QLineEdit &target, QWidget *parent)
 {
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("Schermatura verticale o parallela"));
+    adattaAlloSchermo(this);
     if (const QIcon icon = kelvaroWindowIcon(); !icon.isNull())
         setWindowIcon(icon);
     ui->pushButton_CALCOLAGTOTschervert->setIcon(buttonIcon(ButtonIcon::Calcola));

@@ -2,12 +2,11 @@
 
 #include "comuni/abilitazione.h"
 #include "comuni/buttonicons.h"
-#include "schermature.h"
-#include "schermi/salvaesci.h"
-#include "schermi/schermature_vetro.h"
+#include "comuni/schermo.h"
 #include "comuni/selectionlist.h"
 #include "comuni/windowicon.h"
 #include "schermature.h"
+#include "schermi/salvaesci.h"
 #include "schermi/schermature_vetro.h"
 
 #include <QComboBox>
@@ -26,6 +25,7 @@ void InfoDialog_SchermFattore::prepara(const Widgets &widgets, const QString &ti
 {
     m_widgets = widgets;
     setWindowTitle(titolo);
+    adattaAlloSchermo(this);
     if (const QIcon icon = kelvaroWindowIcon(); !icon.isNull())
         setWindowIcon(icon);
     m_widgets.calcola->setIcon(buttonIcon(ButtonIcon::Calcola));

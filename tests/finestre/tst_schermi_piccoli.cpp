@@ -1,19 +1,32 @@
-// The main window on screens of several sizes and scales: it never reaches past the screen, and
-// CALCOLA, the result and SALVA can always be brought into view.
+// The main window and the dialogs on screens of several sizes and scales: none reaches past the
+// screen, and CALCOLA, the result, SALVA and every input of a dialog can always be brought into
+// view.
+#include "angoli/infodialog_Aggoriz.h"
+#include "angoli/infodialog_Aggvert.h"
+#include "angoli/infodialog_Ostruzione.h"
 #include "comuni/resources.h"
+#include "finestra/guida.h"
+#include "finestra/informazioni.h"
 #include "finestra/widget.h"
+#include "schermi/infodialog_Schermincl.h"
+#include "schermi/infodialog_Schermoriz.h"
+#include "schermi/infodialog_Schermvert.h"
 #include "fixture.h"
 #include "modalcatcher.h"
 #include "form_support.h"
 #include "ui_widget.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -25,7 +38,8 @@ const char *kSchermi = R"json({"screens": [
   {"name": "1080p al 200%", "x": 4000, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 192},
   {"name": "1440p al 200%", "x": 6000, "y": 0, "width": 2560, "height": 1440, "logicalDpi": 192},
   {"name": "1440p al 150%", "x": 9000, "y": 0, "width": 2560, "height": 1440, "logicalDpi": 144},
-  {"name": "1080p al 100%", "x": 12000, "y": 0, "width": 1920, "height": 1080}
+  {"name": "1080p al 100%", "x": 12000, "y": 0, "width": 1920, "height": 1080},
+  {"name": "netbook 1024x600", "x": 15000, "y": 0, "width": 1024, "height": 600}
 ]})json";
 
 QScreen *schermo(const QString &nome)
@@ -40,6 +54,40 @@ bool inVista(QScrollArea *area, QWidget *w)
 {
     const QRect dove(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
     return area->viewport()->rect().contains(dove);
+}
+
+QString geometria(const QRect &r)
+{
+    return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+}
+
+// Each window a user opens from the main one, with what its constructor needs.
+struct Finestra {
+    QLineEdit campo;
+    QCheckBox casella;
+    std::unique_ptr<QWidget> finestra;
+};
+
+std::unique_ptr<Finestra> apri(const QString &quale)
+{
+    auto f = std::make_unique<Finestra>();
+    if (quale == "Aggoriz")
+        f->finestra = std::make_unique<InfoDialog_Aggoriz>(&f->campo, &f->casella);
+    else if (quale == "Aggvert")
+        f->finestra = std::make_unique<InfoDialog_Aggvert>();
+    else if (quale == "Ostruzione")
+        f->finestra = std::make_unique<InfoDialog_Ostruzione>(&f->campo, &f->casella);
+    else if (quale == "Schermvert")
+        f->finestra = std::make_unique<InfoDialog_Schermvert>(f->campo);
+    else if (quale == "Schermincl")
+        f->finestra = std::make_unique<InfoDialog_Schermincl>(f->campo);
+    else if (quale == "Schermoriz")
+        f->finestra = std::make_unique<InfoDialog_Schermoriz>(f->campo);
+    else if (quale == "Guida")
+        f->finestra = std::make_unique<FinestraGuida>();
+    else if (quale == "Informazioni")
+        f->finestra = std::make_unique<DialogoInformazioni>();
+    return f;
 }
 
 // Tab from the current focus until target has it, as a keyboard user would.
@@ -119,6 +167,79 @@ private slots:
         QVERIFY(inVista(area, ui->lineEdit_Risparmio));
         QVERIFY(tabFino(ui->pushButton_SALVAMAIN));
         QVERIFY(inVista(area, ui->pushButton_SALVAMAIN));
+
+        // A field the program gives the focus to (as after a message about it) comes into view too.
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        ui->lineEdit_EER->setFocus(Qt::OtherFocusReason);
+        QVERIFY(inVista(area, ui->lineEdit_EER));
+        QVERIFY(catcher.boxes().isEmpty());
+    }
+
+    void every_window_fits_and_every_input_can_be_reached_data()
+    {
+        QTest::addColumn<QString>("quale");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<bool>("intera"); // room for the window's natural size
+        const QStringList finestre{"Aggoriz",    "Aggvert",    "Ostruzione", "Schermvert",
+                                   "Schermincl", "Schermoriz", "Guida",      "Informazioni"};
+        for (const QString &quale : finestre) {
+            QTest::addRow("%s on 1366x768", qPrintable(quale)) << quale << "portatile 1366x768" << (quale != "Schermvert" && quale != "Guida");
+            QTest::addRow("%s on 1024x600", qPrintable(quale)) << quale << "netbook 1024x600" << false;
+            QTest::addRow("%s on 1080p at 200%%", qPrintable(quale)) << quale << "1080p al 200%" << false;
+            QTest::addRow("%s on 1080p at 100%%", qPrintable(quale)) << quale << "1080p al 100%" << true;
+        }
+    }
+    void every_window_fits_and_every_input_can_be_reached()
+    {
+        QFETCH(QString, quale);
+        QFETCH(QString, nome);
+        QFETCH(bool, intera);
+        QScreen *s = schermo(nome);
+        QVERIFY2(s, qPrintable(nome));
+        FixtureDir dir;
+        dir.writeDatabase(form_test::listsSql());
+        ModalCatcher catcher;
+        const std::unique_ptr<Finestra> f = apri(quale);
+        QWidget &finestra = *f->finestra;
+        const QSize naturale = finestra.size().expandedTo(finestra.minimumSizeHint());
+        finestra.setScreen(s);
+        finestra.move(s->availableGeometry().topLeft() + QPoint(40, 40));
+        QVERIFY(form_test::showAndActivate(finestra));
+        QCOMPARE(finestra.screen(), s);
+        QVERIFY2(s->availableGeometry().contains(finestra.frameGeometry()),
+                 qPrintable(geometria(finestra.frameGeometry()) + " on " + geometria(s->availableGeometry())));
+
+        auto *area = finestra.findChild<QScrollArea *>(QStringLiteral("scrollArea_adattamento"));
+        if (intera) {
+            // Where there is room, the window is exactly as it always was.
+            QVERIFY(!area);
+            QCOMPARE(finestra.size(), naturale);
+        }
+
+        if (!area) {
+            // The contents shrank: every input and button lies inside the window.
+            for (QWidget *campo : finestra.findChildren<QWidget *>()) {
+                if (!campo->isVisible() || !(campo->focusPolicy() & Qt::TabFocus))
+                    continue;
+                const QRect dove(campo->mapTo(&finestra, QPoint(0, 0)), campo->size());
+                QVERIFY2(finestra.rect().contains(dove), qPrintable(campo->objectName() + " at " + geometria(dove)));
+            }
+        } else {
+            // The contents scroll: Tab visits every input and button once round, and brings each
+            // into view.
+            QWidget *primo = QApplication::focusWidget();
+            QVERIFY(primo);
+            QWidget *campo = primo;
+            int visitati = 0;
+            do {
+                QVERIFY2(inVista(area, campo), qPrintable(campo->objectName()));
+                QTest::keyClick(campo, Qt::Key_Tab);
+                campo = QApplication::focusWidget();
+                QVERIFY(campo);
+            } while (campo != primo && ++visitati < 80);
+            QVERIFY(visitati > 2);
+            QVERIFY(visitati < 80);
+        }
         QVERIFY(catcher.boxes().isEmpty());
     }
 };
