@@ -28,7 +28,8 @@ Error openingError(const QString &reason)
 }
 
 // Why what stands at the path is no file to read a database from, or nothing when it is a
-// regular file. A FIFO or a device would hold or change the reader, so none is ever opened.
+// regular file with something in it. A FIFO or a device would hold or change the reader, so
+// none is ever opened.
 std::optional<QString> notADatabaseFile(const QString &path)
 {
     struct stat status {};
@@ -38,6 +39,10 @@ std::optional<QString> notADatabaseFile(const QString &path)
             return QStringLiteral("Il file '%1' non esiste.").arg(path);
         return QStringLiteral("Impossibile leggere '%1': %2.").arg(path, QString::fromLocal8Bit(std::strerror(error)));
     }
+    // SQLite would read an empty file as a database without tables, each read then failing on
+    // its own.
+    if (S_ISREG(status.st_mode) && status.st_size == 0)
+        return QStringLiteral("'%1' è vuoto (0 byte): non contiene le tabelle di riferimento. %2").arg(path, kRemedy);
     if (S_ISREG(status.st_mode))
         return std::nullopt;
     if (S_ISDIR(status.st_mode))

@@ -282,6 +282,8 @@ std::vector<Caso> costruisciCasi()
         aggiungi({"not a database", File::NonDatabase, {}, kTriplo,
                   connessione("'data.sqlite' non è un database SQLite: è un file di altro tipo o danneggiato. " + rimedio
                               + "\n(SQLite: file is not a database)")});
+        aggiungi({"empty file", File::Vuoto, {}, kTriplo,
+                  connessione("'data.sqlite' è vuoto (0 byte): non contiene le tabelle di riferimento. " + rimedio)});
         aggiungi({"folder in place of the file", File::Cartella, {}, kTriplo,
                   connessione("'data.sqlite' è una cartella, non il file del database. " + rimedio)});
         aggiungi({"FIFO in place of the file", File::Fifo, {}, kTriplo,
@@ -297,24 +299,6 @@ std::vector<Caso> costruisciCasi()
         aggiungi({"write-ahead log left with its index", File::Database, {}, kTriplo, connessione(registro),
                   Beside::WalWithIndex});
     }
-    struct FileGuasto {
-        QString nome;
-        File file;
-        QString errore; // the database's text for every query; empty: the table is not found
-    };
-    for (const FileGuasto &guasto : {FileGuasto{"empty file", File::Vuoto, {}}}) {
-        const auto testo = [&guasto](const char *tabella) {
-            return guasto.errore.isEmpty() ? nessunaTabella(QString::fromLatin1(tabella)) : guasto.errore;
-        };
-        const QList<Atteso> attesi = letturaProvince(testo("Provincie")) + letturaVetri(testo("Tipo_vetro"))
-            + letturaEsposizioni(testo("Esposizione")) + letturaOpacita(testo("Opacita"))
-            + letturaColori(testo("Colore")) + letturaPosizioni(testo("Posizione_scherm"))
-            + QList<Atteso>{esatto(Parallela, Icon::Critical, "Errore Query",
-                                   "Impossibile leggere i dati da TABVETROPARAM: " + testo("TABVETROPARAM"))}
-            + senzaListe(ricerche(Icon::Warning, "Selezione Mancante", kNessunaProvincia));
-        aggiungi({guasto.nome, guasto.file, {}, kTriplo, attesi});
-    }
-
     // The selection lists: missing, then empty.
     {
         const QString posizioneIgnota = QStringLiteral("Scelta non prevista dal metodo di calcolo per ");

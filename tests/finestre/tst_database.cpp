@@ -35,7 +35,7 @@ QByteArray digest(const QByteArray &bytes)
 }
 
 // Files the program cannot read a database from, and the reason it gives for each.
-enum class Unusable { Folder, Fifo, NotADatabase, HotJournal, WalWithoutIndex, WalWithIndex, LinkToWal };
+enum class Unusable { Folder, Fifo, Empty, NotADatabase, HotJournal, WalWithoutIndex, WalWithIndex, LinkToWal };
 
 const QString kRemedy = QStringLiteral("Ricostruisci il database (scripts/rebuild-database) o reinstalla Kelvaro.");
 
@@ -51,6 +51,9 @@ void addUnusableFiles()
         << QStringLiteral("'data.sqlite' non è un file ma una FIFO (pipe con nome), dalla quale il programma "
                           "resterebbe in attesa senza fine. ")
             + kRemedy;
+    QTest::newRow("empty file named data.sqlite")
+        << Unusable::Empty
+        << QStringLiteral("'data.sqlite' è vuoto (0 byte): non contiene le tabelle di riferimento. ") + kRemedy;
     QTest::newRow("text file named data.sqlite")
         << Unusable::NotADatabase
         << QStringLiteral("'data.sqlite' non è un database SQLite: è un file di altro tipo o danneggiato. ") + kRemedy
@@ -98,6 +101,11 @@ void makeUnusable(const FixtureDir &dir, Unusable unusable)
     case Unusable::Fifo:
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
         return;
+    case Unusable::Empty: {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        return;
+    }
     case Unusable::NotADatabase: {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -237,41 +245,30 @@ private slots:
 
     void failed_queries_come_back_as_errors_data()
     {
-        QTest::addColumn<QByteArray>("fileBytes");
         QTest::addColumn<QString>("setupSql");
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("databaseText");
 
-        QTest::newRow("empty file has no tables")
-            << QByteArray() << QString() << QStringLiteral("SELECT PROV FROM Provincie")
-            << QStringLiteral("no such table: Provincie");
         QTest::newRow("missing table")
-            << QByteArray() << liste_fixture::sql(liste_fixture::esposizioni(), QStringList{})
+            << liste_fixture::sql(liste_fixture::esposizioni(), QStringList{})
             << QStringLiteral("SELECT PROV FROM Provincie") << QStringLiteral("no such table: Provincie");
         QTest::newRow("missing column")
-            << QByteArray() << QStringLiteral("CREATE TABLE Provincie (Sigla TEXT);")
+            << QStringLiteral("CREATE TABLE Provincie (Sigla TEXT);")
             << QStringLiteral("SELECT PROV FROM Provincie") << QStringLiteral("no such column: PROV");
         QTest::newRow("missing column in a keyed query")
-            << QByteArray() << QStringLiteral("CREATE TABLE TABLATITUDINE (Sigla TEXT, Latitudine TEXT);")
+            << QStringLiteral("CREATE TABLE TABLATITUDINE (Sigla TEXT, Latitudine TEXT);")
             << QStringLiteral("SELECT Latarrotondata FROM TABLATITUDINE WHERE Sigla = ?")
             << QStringLiteral("no such column: Latarrotondata");
     }
 
     void failed_queries_come_back_as_errors()
     {
-        QFETCH(QByteArray, fileBytes);
         QFETCH(QString, setupSql);
         QFETCH(QString, query);
         QFETCH(QString, databaseText);
 
         FixtureDir dir;
-        if (setupSql.isEmpty()) {
-            QFile file(dir.filePath(QStringLiteral("data.sqlite")));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(fileBytes);
-        } else {
-            dir.writeDatabase(setupSql);
-        }
+        dir.writeDatabase(setupSql);
         const QByteArray before = digest(dir.databaseBytes());
 
         {
