@@ -33,14 +33,9 @@ bool entra(QSize dimensione, QSize massima)
 
 // Moves the window's layout, with every widget it holds, into a scroll area that becomes the
 // window's only content. The widgets stay in the same window, so their tab order stays.
-QScrollArea *mettiInAreaScorrevole(QWidget *finestra)
+QScrollArea *spostaInAreaScorrevole(QWidget *finestra)
 {
     QLayout *layout = finestra->layout();
-    auto *area = new QScrollArea(finestra);
-    area->setObjectName(QStringLiteral("scrollArea_adattamento"));
-    area->setFrameShape(QFrame::NoFrame);
-    area->setFocusPolicy(Qt::NoFocus);
-    area->setWidgetResizable(true);
     auto *contenuto = new QWidget(finestra);
     contenuto->setObjectName(QStringLiteral("contenuto_adattamento"));
     // Takes the layout away from the window, widgets and all, with the margins it had there (a
@@ -48,15 +43,11 @@ QScrollArea *mettiInAreaScorrevole(QWidget *finestra)
     const QMargins margini = layout->contentsMargins();
     contenuto->setLayout(layout);
     layout->setContentsMargins(margini);
-    area->setWidget(contenuto);
-    seguiIlFuoco(area);
-    auto *esterno = new QVBoxLayout(finestra);
-    esterno->setContentsMargins(QMargins());
-    esterno->addWidget(area);
+    QScrollArea *area = mettiInAreaScorrevole(finestra, contenuto, QStringLiteral("scrollArea_adattamento"));
     // The window is being shown: its other children are already, and its minimum size is still
     // the one of the layout it had.
     area->show();
-    esterno->activate();
+    finestra->layout()->activate();
     return area;
 }
 
@@ -87,7 +78,7 @@ private:
             return;
         QLayout *layout = finestra->layout();
         const QSize minima = layout ? layout->minimumSize() : QSize();
-        const QScrollArea *area = layout && !entra(minima, massima) ? mettiInAreaScorrevole(finestra) : nullptr;
+        const QScrollArea *area = layout && !entra(minima, massima) ? spostaInAreaScorrevole(finestra) : nullptr;
         dimensionaSulloSchermo(finestra, dimensioneSulloSchermo(finestra, necessaria, minima.height(), area));
     }
 };
@@ -105,12 +96,22 @@ QSize dimensioneSulloSchermo(const QWidget *finestra, QSize necessaria, int mini
     return dimensione.boundedTo(massima);
 }
 
-void seguiIlFuoco(QScrollArea *area)
+QScrollArea *mettiInAreaScorrevole(QWidget *finestra, QWidget *contenuto, const QString &nome)
 {
+    auto *area = new QScrollArea(finestra);
+    area->setObjectName(nome);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setWidgetResizable(true);
+    area->setWidget(contenuto);
     QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget *, QWidget *ora) {
         if (ora && area->widget() && area->widget()->isAncestorOf(ora))
             area->ensureWidgetVisible(ora);
     });
+    auto *layout = new QVBoxLayout(finestra);
+    layout->setContentsMargins(QMargins());
+    layout->addWidget(area);
+    return area;
 }
 
 void dimensionaSulloSchermo(QWidget *finestra, QSize dimensione)

@@ -18,9 +18,10 @@ QSize dimensioneSulloSchermo(const QWidget *finestra, QSize necessaria, int mini
 // resized.
 void dimensionaSulloSchermo(QWidget *finestra, QSize dimensione);
 
-// Whatever takes the focus inside area's contents (by Tab, a shortcut, a click or the program
-// after a message) is scrolled into view.
-void seguiIlFuoco(QScrollArea *area);
+// Makes contenuto the only content of finestra, in a frameless scroll area named nome that fills
+// it and follows the focus: whatever takes the focus inside (by Tab, a shortcut, a click or the
+// program after a message) is scrolled into view.
+QScrollArea *mettiInAreaScorrevole(QWidget *finestra, QWidget *contenuto, const QString &nome);
 
 // From its first showing on, a window laid out for a larger screen than the one it opens on
 // fits that screen: its contents shrink as far as its layout lets them, and what still does not

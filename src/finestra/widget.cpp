@@ -7,13 +7,11 @@
 #include "comuni/selectionlist.h"
 #include "comuni/windowicon.h"
 
-#include <QFrame>
 #include <QIcon>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QStyle>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -50,16 +48,7 @@ Widget::Widget(QWidget *parent)
                                        stile->pixelMetric(QStyle::PM_LayoutTopMargin, nullptr, this),
                                        stile->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, this),
                                        stile->pixelMetric(QStyle::PM_LayoutBottomMargin, nullptr, this));
-    auto *area = new QScrollArea(this);
-    area->setObjectName(QStringLiteral("scrollArea_modulo"));
-    area->setFrameShape(QFrame::NoFrame);
-    area->setFocusPolicy(Qt::NoFocus);
-    area->setWidgetResizable(true);
-    area->setWidget(modulo);
-    seguiIlFuoco(area);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(QMargins());
-    layout->addWidget(area);
+    mettiInAreaScorrevole(this, modulo, QStringLiteral("scrollArea_modulo"));
     setObjectName(QStringLiteral("Widget"));
     resize(naturale);
 

@@ -61,6 +61,16 @@ QString geometria(const QRect &r)
     return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
 }
 
+bool interaSulloSchermo(const QWidget &finestra)
+{
+    return finestra.screen()->availableGeometry().contains(finestra.frameGeometry());
+}
+
+QString posizione(const QWidget &finestra)
+{
+    return geometria(finestra.frameGeometry()) + " on " + geometria(finestra.screen()->availableGeometry());
+}
+
 // Each window a user opens from the main one, with what its constructor needs.
 struct Finestra {
     QLineEdit campo;
@@ -135,16 +145,7 @@ private slots:
         QCOMPARE(window.screen(), s);
 
         // The whole window, frame included, on the screen.
-        const QRect disponibile = s->availableGeometry();
-        QVERIFY2(disponibile.contains(window.frameGeometry()), qPrintable(QStringLiteral("%1x%2+%3+%4 on %5x%6+%7+%8")
-                                                                              .arg(window.frameGeometry().width())
-                                                                              .arg(window.frameGeometry().height())
-                                                                              .arg(window.frameGeometry().x())
-                                                                              .arg(window.frameGeometry().y())
-                                                                              .arg(disponibile.width())
-                                                                              .arg(disponibile.height())
-                                                                              .arg(disponibile.x())
-                                                                              .arg(disponibile.y())));
+        QVERIFY2(interaSulloSchermo(window), qPrintable(posizione(window)));
 
         auto *area = window.findChild<QScrollArea *>();
         QVERIFY(area);
@@ -206,8 +207,7 @@ private slots:
         finestra.move(s->availableGeometry().topLeft() + QPoint(40, 40));
         QVERIFY(form_test::showAndActivate(finestra));
         QCOMPARE(finestra.screen(), s);
-        QVERIFY2(s->availableGeometry().contains(finestra.frameGeometry()),
-                 qPrintable(geometria(finestra.frameGeometry()) + " on " + geometria(s->availableGeometry())));
+        QVERIFY2(interaSulloSchermo(finestra), qPrintable(posizione(finestra)));
 
         auto *area = finestra.findChild<QScrollArea *>(QStringLiteral("scrollArea_adattamento"));
         if (intera) {
