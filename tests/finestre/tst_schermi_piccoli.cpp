@@ -4,16 +4,20 @@
 #include "angoli/infodialog_Aggoriz.h"
 #include "angoli/infodialog_Aggvert.h"
 #include "angoli/infodialog_Ostruzione.h"
+#include "calcolo.h"
 #include "comuni/resources.h"
+#include "edificio/finestraedificio.h"
+#include "edificio/progettoaperto.h"
+#include "finestra/dettagli.h"
 #include "finestra/guida.h"
 #include "finestra/informazioni.h"
 #include "finestra/widget.h"
+#include "fixture.h"
+#include "form_support.h"
+#include "modalcatcher.h"
 #include "schermi/infodialog_Schermincl.h"
 #include "schermi/infodialog_Schermoriz.h"
 #include "schermi/infodialog_Schermvert.h"
-#include "fixture.h"
-#include "modalcatcher.h"
-#include "form_support.h"
 #include "ui_widget.h"
 
 #include <QApplication>
@@ -75,6 +79,8 @@ QString posizione(const QWidget &finestra)
 struct Finestra {
     QLineEdit campo;
     QCheckBox casella;
+    kelvaro::calcolo::Saving risultato;
+    ProgettoAperto progetto;
     std::unique_ptr<QWidget> finestra;
 };
 
@@ -97,6 +103,10 @@ std::unique_ptr<Finestra> apri(const QString &quale)
         f->finestra = std::make_unique<FinestraGuida>();
     else if (quale == "Informazioni")
         f->finestra = std::make_unique<DialogoInformazioni>();
+    else if (quale == "Dettagli")
+        f->finestra = std::make_unique<DialogoDettagli>(f->risultato, QStringLiteral("data.sqlite"));
+    else if (quale == "Edificio")
+        f->finestra = std::make_unique<FinestraEdificio>(f->progetto, nullptr);
     return f;
 }
 
@@ -181,10 +191,11 @@ private slots:
         QTest::addColumn<QString>("quale");
         QTest::addColumn<QString>("nome");
         QTest::addColumn<bool>("intera"); // room for the window's natural size
-        const QStringList finestre{"Aggoriz",    "Aggvert",    "Ostruzione", "Schermvert",
-                                   "Schermincl", "Schermoriz", "Guida",      "Informazioni"};
+        const QStringList finestre{"Aggoriz",    "Aggvert", "Ostruzione",   "Schermvert", "Schermincl",
+                                   "Schermoriz", "Guida",   "Informazioni", "Dettagli",   "Edificio"};
         for (const QString &quale : finestre) {
-            QTest::addRow("%s on 1366x768", qPrintable(quale)) << quale << "portatile 1366x768" << (quale != "Schermvert" && quale != "Guida");
+            QTest::addRow("%s on 1366x768", qPrintable(quale))
+                << quale << "portatile 1366x768" << (quale != "Schermvert" && quale != "Guida");
             QTest::addRow("%s on 1024x600", qPrintable(quale)) << quale << "netbook 1024x600" << false;
             QTest::addRow("%s on 1080p at 200%%", qPrintable(quale)) << quale << "1080p al 200%" << false;
             QTest::addRow("%s on 1080p at 100%%", qPrintable(quale)) << quale << "1080p al 100%" << true;
