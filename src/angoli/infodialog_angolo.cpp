@@ -4,7 +4,6 @@
 #include "comuni/buttonicons.h"
 #include "comuni/casella.h"
 #include "comuni/schermo.h"
-#include "comuni/windowicon.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -27,9 +26,7 @@ void InfoDialog_Angolo::prepara(const Widgets &widgets, const QString &titolo, d
     m_widgets = widgets;
     m_limite = limite;
     setWindowTitle(titolo);
-    adattaAlloSchermo(this);
-    if (const QIcon icon = kelvaroWindowIcon(); !icon.isNull())
-        setWindowIcon(icon);
+    preparaFinestra(this);
     m_widgets.calcola->setIcon(buttonIcon(ButtonIcon::Calcola));
     m_widgets.pulisci->setIcon(buttonIcon(ButtonIcon::Pulisci));
     m_widgets.guida->setIcon(buttonIcon(ButtonIcon::Guida));

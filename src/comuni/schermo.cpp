@@ -1,5 +1,7 @@
 #include "comuni/schermo.h"
 
+#include "comuni/windowicon.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QLayout>
@@ -131,4 +133,11 @@ void dimensionaSulloSchermo(QWidget *finestra, QSize dimensione)
 void adattaAlloSchermo(QWidget *finestra)
 {
     new AlPrimoShow(finestra);
+}
+
+void preparaFinestra(QWidget *finestra)
+{
+    if (const QIcon icon = kelvaroWindowIcon(); !icon.isNull())
+        finestra->setWindowIcon(icon);
+    adattaAlloSchermo(finestra);
 }

@@ -28,3 +28,6 @@ QScrollArea *mettiInAreaScorrevole(QWidget *finestra, QWidget *contenuto, const 
 // fit scrolls, with every field and button where Tab reaches it. On a screen with room the
 // window is left exactly as it is.
 void adattaAlloSchermo(QWidget *finestra);
+
+// What every window besides the main one gets: the program's icon, and the fitting above.
+void preparaFinestra(QWidget *finestra);

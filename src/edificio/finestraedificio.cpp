@@ -1,7 +1,6 @@
 #include "edificio/finestraedificio.h"
 
 #include "comuni/schermo.h"
-#include "comuni/windowicon.h"
 #include "edificio/modellosuperfici.h"
 #include "edificio/progettoaperto.h"
 #include "lotto.h"
@@ -16,9 +15,7 @@ FinestraEdificio::FinestraEdificio(ProgettoAperto &progetto, QWidget *parent)
     : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::FinestraEdificio>()), m_progetto(progetto)
 {
     ui->setupUi(this);
-    adattaAlloSchermo(this);
-    if (const QIcon icon = kelvaroWindowIcon(); !icon.isNull())
-        setWindowIcon(icon);
+    preparaFinestra(this);
     m_modello = new ModelloSuperfici(progetto, this);
     ui->tableView_superfici->setModel(m_modello);
     ui->tableView_superfici->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);

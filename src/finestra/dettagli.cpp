@@ -167,5 +167,5 @@ DialogoDettagli::DialogoDettagli(const Saving &s, const QString &database, QWidg
     layout->addWidget(dati);
     layout->addWidget(pulsanti);
     resize(980, 720);
-    adattaAlloSchermo(this);
+    preparaFinestra(this);
 }

@@ -2,7 +2,6 @@
 
 #include "comuni/browser.h"
 #include "comuni/schermo.h"
-#include "comuni/windowicon.h"
 
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -20,8 +19,6 @@ FinestraGuida::FinestraGuida(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("FinestraGuida"));
     setWindowTitle(QStringLiteral("Guida di Kelvaro"));
-    if (const QIcon icon = kelvaroWindowIcon(); !icon.isNull())
-        setWindowIcon(icon);
 
     m_browser = new BrowserRisorse(this);
     m_browser->setObjectName(QStringLiteral("textBrowser_Guida"));
@@ -53,5 +50,5 @@ FinestraGuida::FinestraGuida(QWidget *parent) : QWidget(parent, Qt::Window)
     layout->addWidget(m_browser, 1);
     layout->addLayout(riga);
     resize(820, 760);
-    adattaAlloSchermo(this);
+    preparaFinestra(this);
 }

@@ -88,5 +88,5 @@ DialogoInformazioni::DialogoInformazioni(QWidget *parent) : QDialog(parent)
     layout->addWidget(gruppoFonti, 1);
     layout->addWidget(pulsanti);
     resize(860, 720);
-    adattaAlloSchermo(this);
+    preparaFinestra(this);
 }

@@ -6,7 +6,6 @@
 #include "comuni/decimalfieldguard.h"
 #include "comuni/schermo.h"
 #include "comuni/selectionlist.h"
-#include "comuni/windowicon.h"
 #include "numbers.h"
 #include "schermature.h"
 #include "schermi/salvaesci.h"
@@ -34,9 +33,7 @@ InfoDialog_Schermvert::InfoDialog_Schermvert(QLineEdit &target, QWidget *parent)
 {
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("Schermatura verticale o parallela"));
-    adattaAlloSchermo(this);
-    if (const QIcon icon = kelvaroWindowIcon(); !icon.isNull())
-        setWindowIcon(icon);
+    preparaFinestra(this);
     ui->pushButton_CALCOLAGTOTschervert->setIcon(buttonIcon(ButtonIcon::Calcola));
     ui->pushButton_PULISCIschervert->setIcon(buttonIcon(ButtonIcon::Pulisci));
     ui->pushButton_REPORTschervert->setIcon(buttonIcon(ButtonIcon::Salva));

@@ -4,7 +4,6 @@
 #include "comuni/buttonicons.h"
 #include "comuni/schermo.h"
 #include "comuni/selectionlist.h"
-#include "comuni/windowicon.h"
 #include "schermature.h"
 #include "schermi/salvaesci.h"
 #include "schermi/schermature_vetro.h"
@@ -25,9 +24,7 @@ void InfoDialog_SchermFattore::prepara(const Widgets &widgets, const QString &ti
 {
     m_widgets = widgets;
     setWindowTitle(titolo);
-    adattaAlloSchermo(this);
-    if (const QIcon icon = kelvaroWindowIcon(); !icon.isNull())
-        setWindowIcon(icon);
+    preparaFinestra(this);
     m_widgets.calcola->setIcon(buttonIcon(ButtonIcon::Calcola));
     m_widgets.pulisci->setIcon(buttonIcon(ButtonIcon::Pulisci));
     m_widgets.report->setIcon(buttonIcon(ButtonIcon::Salva));

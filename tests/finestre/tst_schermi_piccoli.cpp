@@ -6,6 +6,7 @@
 #include "angoli/infodialog_Ostruzione.h"
 #include "calcolo.h"
 #include "comuni/resources.h"
+#include "comuni/windowicon.h"
 #include "edificio/finestraedificio.h"
 #include "edificio/progettoaperto.h"
 #include "finestra/dettagli.h"
@@ -210,6 +211,8 @@ private slots:
         QVERIFY2(s, qPrintable(nome));
         FixtureDir dir;
         dir.writeDatabase(form_test::listsSql());
+        QVERIFY(QFile::copy(QStringLiteral(KELVARO_SOURCE_DIR "/resources/images/app_icon.png"),
+                            dir.filePath(QStringLiteral("app_icon.png"))));
         ModalCatcher catcher;
         const std::unique_ptr<Finestra> f = apri(quale);
         QWidget &finestra = *f->finestra;
@@ -219,6 +222,9 @@ private slots:
         QVERIFY(form_test::showAndActivate(finestra));
         QCOMPARE(finestra.screen(), s);
         QVERIFY2(interaSulloSchermo(finestra), qPrintable(posizione(finestra)));
+        // Like every window of the program, with its icon.
+        QVERIFY(!kelvaroWindowIcon().isNull());
+        QCOMPARE(finestra.windowIcon().cacheKey(), kelvaroWindowIcon().cacheKey());
 
         auto *area = finestra.findChild<QScrollArea *>(QStringLiteral("scrollArea_adattamento"));
         if (intera) {
