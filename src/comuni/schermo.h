@@ -3,6 +3,7 @@
 #include <QSize>
 
 class QScrollArea;
+class QString;
 class QWidget;
 
 // Windows that open on screens smaller than they are (a 1366×768 laptop, a desktop scaled to
