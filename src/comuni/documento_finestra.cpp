@@ -5,7 +5,6 @@
 #include "identita.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -26,16 +25,11 @@ QString piePagina(const DocumentoReport &documento)
 
 void esporta_pdf(QWidget *owner, const DocumentoReport &documento)
 {
-    QFileDialog dialog(owner, documento.titoloDialogo);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("Documento PDF (*.pdf)"));
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.setDirectory(cartella_salvataggio());
-    dialog.selectFile(documento.nomeFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const auto scelto = chiedi_dove_salvare(owner, documento.titoloDialogo, QStringLiteral("Documento PDF (*.pdf)"),
+                                            QStringLiteral("pdf"), cartella_salvataggio(), documento.nomeFile);
+    if (!scelto)
         return;
-    const QString path = dialog.selectedFiles().constFirst();
+    const QString path = *scelto;
 
     if (const auto failure =
             kelvaro::documento::scriviPdf(path, documento.reports, piePagina(documento), documento.titoloDocumento)) {

@@ -228,16 +228,14 @@ bool Widget::salva_progetto(bool conNome)
 {
     QString percorso = m_progetto->percorso();
     if (conNome || percorso.isEmpty()) {
-        QFileDialog dialog(this, QStringLiteral("Salva progetto"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilter(kFiltroProgetto);
-        dialog.setDefaultSuffix(progetto::kEstensione);
-        dialog.setDirectory(percorso.isEmpty() ? cartella_salvataggio() : QFileInfo(percorso).absolutePath());
         const QString nome = m_progetto->progetto().edificio.nome;
-        dialog.selectFile((nome.isEmpty() ? QStringLiteral("edificio") : nome) + QStringLiteral(".kelvaro"));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        const auto scelto = chiedi_dove_salvare(
+            this, QStringLiteral("Salva progetto"), kFiltroProgetto, progetto::kEstensione,
+            percorso.isEmpty() ? cartella_salvataggio() : QFileInfo(percorso).absolutePath(),
+            (nome.isEmpty() ? QStringLiteral("edificio") : nome) + QStringLiteral(".kelvaro"));
+        if (!scelto)
             return false;
-        percorso = dialog.selectedFiles().constFirst();
+        percorso = *scelto;
     }
     if (const auto errore = m_progetto->salva(percorso)) {
         QMessageBox::critical(this, QStringLiteral("Errore di Salvataggio"),
@@ -516,17 +514,13 @@ void Widget::importa_csv()
 
 void Widget::esporta_csv()
 {
-    QFileDialog dialog(this, QStringLiteral("Esporta CSV"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QStringLiteral("File CSV (*.csv)"));
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    dialog.setDirectory(cartella_salvataggio());
-    dialog.selectFile(QStringLiteral("superfici.csv"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const auto percorso =
+        chiedi_dove_salvare(this, QStringLiteral("Esporta CSV"), QStringLiteral("File CSV (*.csv)"),
+                            QStringLiteral("csv"), cartella_salvataggio(), QStringLiteral("superfici.csv"));
+    if (!percorso)
         return;
-    const QString percorso = dialog.selectedFiles().constFirst();
     if (const auto errore = kelvaro::writeFileWhole(
-            percorso, kelvaro::batch::csvDaSuperfici(m_progetto->progetto().superfici), false)) {
+            *percorso, kelvaro::batch::csvDaSuperfici(m_progetto->progetto().superfici), false)) {
         QMessageBox::critical(this, QStringLiteral("Errore di Salvataggio"),
                               QStringLiteral("Impossibile salvare il file:\n") + *errore);
     }
@@ -555,21 +549,31 @@ QList<ReportEdificio> reportEdificio(const QList<kelvaro::batch::EsitoRiga> &esi
     return report;
 }
 
+// The same, with every surface computed now on the reference database; nothing, after its box,
+// when the database cannot be read.
+std::optional<QList<ReportEdificio>> calcolaReportEdificio(QWidget *owner, const QList<progetto::Superficie> &superfici)
+{
+    auto esiti = kelvaro::batch::calcolaSuperfici(superfici, kelvaro::db::kReferencePath);
+    if (!esiti) {
+        QMessageBox::critical(owner, QStringLiteral("Errore Database"), esiti.error().detail);
+        return std::nullopt;
+    }
+    return reportEdificio(*esiti, superfici, kelvaro::report::takeTimeStamp());
+}
+
 } // namespace
 
 void Widget::scrivi_report_edificio()
 {
     const QList<progetto::Superficie> superfici = m_progetto->progetto().superfici;
-    auto esiti = kelvaro::batch::calcolaSuperfici(superfici, kelvaro::db::kReferencePath);
-    if (!esiti) {
-        QMessageBox::critical(this, QStringLiteral("Errore Database"), esiti.error().detail);
+    const auto calcolati = calcolaReportEdificio(this, superfici);
+    if (!calcolati)
         return;
-    }
     const QString cartella =
         QFileDialog::getExistingDirectory(this, QStringLiteral("Cartella dei report"), cartella_salvataggio());
     if (cartella.isEmpty())
         return;
-    const QList<ReportEdificio> report = reportEdificio(*esiti, superfici, kelvaro::report::takeTimeStamp());
+    const QList<ReportEdificio> &report = *calcolati;
     const QDir dir(cartella);
     QStringList esistenti;
     for (const ReportEdificio &r : report) {
@@ -602,15 +606,12 @@ void Widget::scrivi_report_edificio()
 
 void Widget::esporta_pdf_edificio()
 {
-    const QList<progetto::Superficie> superfici = m_progetto->progetto().superfici;
-    auto esiti = kelvaro::batch::calcolaSuperfici(superfici, kelvaro::db::kReferencePath);
-    if (!esiti) {
-        QMessageBox::critical(this, QStringLiteral("Errore Database"), esiti.error().detail);
+    const auto calcolati = calcolaReportEdificio(this, m_progetto->progetto().superfici);
+    if (!calcolati)
         return;
-    }
     const progetto::Edificio &e = m_progetto->progetto().edificio;
     QList<kelvaro::documento::Report> documenti;
-    for (const ReportEdificio &r : reportEdificio(*esiti, superfici, kelvaro::report::takeTimeStamp()))
+    for (const ReportEdificio &r : *calcolati)
         documenti.append(
             {r.testo, kelvaro::documento::Intestazione{e.nome, e.indirizzo, e.committente, e.tecnico, r.superficie}});
     if (documenti.isEmpty()) {

@@ -9,7 +9,6 @@
 #include "reportfile.h"
 #include "ui_widget.h"
 
-#include <QFileDialog>
 #include <QMessageBox>
 
 QString Widget::testoReport(const QString &stamp) const
@@ -50,16 +49,12 @@ void Widget::press_salva()
     // The stamp is the moment SALVA is pressed, not the moment the name is chosen.
     const QString stamp = kelvaro::report::takeTimeStamp();
 
-    QFileDialog dialog(this, QStringLiteral("Salva Report"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("File di testo (*.txt)"));
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
-    dialog.setDirectory(cartella_salvataggio());
-    dialog.selectFile(QStringLiteral("report_Schermatura_N.txt"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const auto scelto = chiedi_dove_salvare(this, QStringLiteral("Salva Report"), QStringLiteral("File di testo (*.txt)"),
+                                            QStringLiteral("txt"), cartella_salvataggio(),
+                                            QStringLiteral("report_Schermatura_N.txt"));
+    if (!scelto)
         return;
-    const QString path = dialog.selectedFiles().constFirst();
+    const QString path = *scelto;
 
     if (const auto failure = writeReportFile(path, testoReport(stamp))) {
         QMessageBox::critical(this, QStringLiteral("Errore di Salvataggio"),
