@@ -49,9 +49,9 @@ void Widget::press_salva()
     // The stamp is the moment SALVA is pressed, not the moment the name is chosen.
     const QString stamp = kelvaro::report::takeTimeStamp();
 
-    const auto scelto = chiedi_dove_salvare(this, QStringLiteral("Salva Report"), QStringLiteral("File di testo (*.txt)"),
-                                            QStringLiteral("txt"), cartella_salvataggio(),
-                                            QStringLiteral("report_Schermatura_N.txt"));
+    const auto scelto =
+        chiedi_dove_salvare(this, QStringLiteral("Salva Report"), QStringLiteral("File di testo (*.txt)"),
+                            QStringLiteral("txt"), cartella_salvataggio(), QStringLiteral("report_Schermatura_N.txt"));
     if (!scelto)
         return;
     const QString path = *scelto;
