@@ -1,14 +1,13 @@
 #include "comuni/buttonicons.h"
 
-#include <QCoreApplication>
+#include "comuni/sottofondo.h"
+
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
-#include <QThreadPool>
 
 #include <array>
 #include <future>
-#include <memory>
 
 namespace {
 
@@ -56,42 +55,24 @@ struct Cache {
     std::future<std::array<QImage, kCount>> pending;
 };
 
-Cache &cache()
-{
-    static auto *made = [] {
-        auto *instance = new Cache;
-        // Pixmaps must go before the application does.
-        qAddPostRoutine([] {
-            Cache &c = cache();
-            if (c.pending.valid())
-                c.pending.wait();
-            c = Cache{};
-        });
-        return instance;
-    }();
-    return *made;
-}
-
 } // namespace
 
 void preloadButtonIcons()
 {
-    Cache &c = cache();
+    Cache &c = cacheDelProcesso<Cache>();
     if (c.pending.valid() || !c.icons[0].isNull())
         return;
-    auto promise = std::make_shared<std::promise<std::array<QImage, kCount>>>();
-    c.pending = promise->get_future();
-    QThreadPool::globalInstance()->start([promise] {
+    c.pending = inSottofondo([] {
         std::array<QImage, kCount> images;
         for (int i = 0; i < kCount; ++i)
             images[std::size_t(i)] = decode(resourcePath(ButtonIcon(i)));
-        promise->set_value(std::move(images));
+        return images;
     });
 }
 
 QIcon buttonIcon(ButtonIcon which)
 {
-    Cache &c = cache();
+    Cache &c = cacheDelProcesso<Cache>();
     const auto index = std::size_t(which);
     if (c.pending.valid()) {
         const std::array<QImage, kCount> images = c.pending.get();

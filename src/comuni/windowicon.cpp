@@ -1,16 +1,15 @@
 #include "comuni/windowicon.h"
 
-#include <QCoreApplication>
+#include "comuni/sottofondo.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QList>
 #include <QPixmap>
-#include <QThreadPool>
 
 #include <future>
-#include <memory>
 #include <optional>
 
 namespace {
@@ -81,22 +80,6 @@ struct Cache {
     std::future<Decoded> pending;
 };
 
-Cache &cache()
-{
-    static Cache *instance = [] {
-        auto *made = new Cache;
-        // Pixmaps must go before the application does.
-        qAddPostRoutine([] {
-            Cache &c = cache();
-            if (c.pending.valid())
-                c.pending.wait();
-            c = Cache{};
-        });
-        return made;
-    }();
-    return *instance;
-}
-
 QIcon iconFromSizes(const QList<QImage> &sizes)
 {
     QIcon icon;
@@ -109,7 +92,7 @@ QIcon iconFromSizes(const QList<QImage> &sizes)
 
 void preloadKelvaroWindowIcon()
 {
-    Cache &c = cache();
+    Cache &c = cacheDelProcesso<Cache>();
     const auto file = currentIconFile();
     if (!file || c.file == file || (c.pending.valid() && c.pendingFile == file))
         return;
@@ -118,14 +101,12 @@ void preloadKelvaroWindowIcon()
     c.pendingFile = file;
     // On a thread of Qt's pool: the scaling and the conversions then run in that one thread,
     // instead of fanning out into a pool thread for every strip of the large picture.
-    auto promise = std::make_shared<std::promise<Decoded>>();
-    c.pending = promise->get_future();
-    QThreadPool::globalInstance()->start([promise, path = file->path] { promise->set_value(decodeSizes(path)); });
+    c.pending = inSottofondo([path = file->path] { return decodeSizes(path); });
 }
 
 QIcon kelvaroWindowIcon()
 {
-    Cache &c = cache();
+    Cache &c = cacheDelProcesso<Cache>();
     const auto file = currentIconFile();
     if (!file)
         return QIcon();
