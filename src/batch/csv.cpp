@@ -117,6 +117,17 @@ std::string_view senzaSpazi(std::string_view testo)
     return testo.substr(inizio, fine - inizio);
 }
 
+void consegna(Ricevitore &ricevitore, int riga, const QStringList &campi)
+{
+    ricevitore.inizio(riga);
+    for (int i = 0; i < campi.size(); ++i) {
+        const QByteArray utf8 = campi.at(i).toUtf8();
+        const std::string_view grezzo(utf8.constData(), std::size_t(utf8.size()));
+        ricevitore.campo(i, grezzo, senzaSpazi(grezzo));
+    }
+    ricevitore.fine(int(campi.size()), false);
+}
+
 Lettore::Lettore(QIODevice &ingresso, qsizetype blocco) : m_ingresso(ingresso), m_blocco(std::max<qsizetype>(blocco, 1))
 {
 }

@@ -51,6 +51,10 @@ private:
     bool m_conVuoti;
 };
 
+// Hands over a record already split into texts (a header made by the program, a row read whole)
+// as a reader hands over one from a file: every field, then its end on line riga.
+void consegna(Ricevitore &ricevitore, int riga, const QStringList &campi);
+
 // Reads a CSV file record by record, in blocks, from a device that is read once from start to
 // end (a file, a pipe, standard input). The line of the header (the first record that is not
 // blank) decides the separator: a semicolon when that line holds at least as many semicolons

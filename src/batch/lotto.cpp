@@ -249,13 +249,7 @@ Result<Intestazione> LettoreIntestazione::risultato() const
 Result<Intestazione> leggiIntestazione(const csv::Record &header)
 {
     LettoreIntestazione lettore;
-    lettore.inizio(header.line);
-    for (int i = 0; i < header.fields.size(); ++i) {
-        const QByteArray testo = header.fields.at(i).toUtf8();
-        const std::string_view grezzo(testo.constData(), std::size_t(testo.size()));
-        lettore.campo(i, grezzo, csv::senzaSpazi(grezzo));
-    }
-    lettore.fine(int(header.fields.size()), false);
+    csv::consegna(lettore, header.line, header.fields);
     return lettore.risultato();
 }
 
@@ -800,13 +794,7 @@ Result<Lotto> calcolaLotto(const csv::Table &table, Riferimento &riferimento)
     Riga riga;
     LettoreRiga lettore(*intestazione, riga);
     for (const csv::Record &record : table.records) {
-        lettore.inizio(record.line);
-        for (int i = 0; i < record.fields.size(); ++i) {
-            const QByteArray testo = record.fields.at(i).toUtf8();
-            const std::string_view grezzo(testo.constData(), std::size_t(testo.size()));
-            lettore.campo(i, grezzo, csv::senzaSpazi(grezzo));
-        }
-        lettore.fine(int(record.fields.size()), false);
+        csv::consegna(lettore, record.line, record.fields);
         EsitoRiga esito;
         calcolaRiga(riga, *intestazione, riferimento, esito);
         totale.aggiungi(esito);

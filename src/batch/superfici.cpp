@@ -49,13 +49,6 @@ csv::Record intestazioneDi(const progetto::Superficie &superficie)
     return header;
 }
 
-void campo(csv::Ricevitore &ricevitore, int indice, const QString &testo)
-{
-    const QByteArray utf8 = testo.toUtf8();
-    const std::string_view grezzo(utf8.constData(), std::size_t(utf8.size()));
-    ricevitore.campo(indice, grezzo, csv::senzaSpazi(grezzo));
-}
-
 } // namespace
 
 Result<QList<EsitoRiga>> calcolaSuperfici(const QList<progetto::Superficie> &superfici, const QString &database)
@@ -82,10 +75,10 @@ Result<QList<EsitoRiga>> calcolaSuperfici(const QList<progetto::Superficie> &sup
         }
         Riga riga;
         LettoreRiga lettore(*intestazione, riga);
-        lettore.inizio(int(i + 1));
-        for (int f = 0; f < header.fields.size(); ++f)
-            campo(lettore, f, s.valore(header.fields.at(f)));
-        lettore.fine(int(header.fields.size()), false);
+        QStringList valori;
+        for (const QString &nome : header.fields)
+            valori << s.valore(nome);
+        csv::consegna(lettore, int(i + 1), valori);
         calcolaRiga(riga, *intestazione, *riferimento, esito);
         esito.riga = int(i + 1);
         esiti.append(std::move(esito));
