@@ -23,8 +23,8 @@
 
 #include "batch_fixture.h"
 #include "elementi_fixture.h"
+#include "esegui_in_memoria.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -76,29 +76,7 @@ QString database()
     return path;
 }
 
-struct Corsa {
-    int status = -1;
-    QByteArray out;
-    QString err;
-};
-
-Corsa corri(const QStringList &argomenti, const QByteArray &ingresso)
-{
-    QByteArray outBytes;
-    QByteArray errBytes;
-    QByteArray inBytes = ingresso;
-    QBuffer out(&outBytes);
-    QBuffer err(&errBytes);
-    QBuffer in(&inBytes);
-    out.open(QIODevice::WriteOnly);
-    err.open(QIODevice::WriteOnly);
-    in.open(QIODevice::ReadOnly);
-    Corsa corsa;
-    corsa.status = esegui(argomenti, out, err, in);
-    corsa.out = outBytes;
-    corsa.err = QString::fromUtf8(errBytes);
-    return corsa;
-}
+using Corsa = EsecuzioneInMemoria;
 
 void stessaTabella(const Result<precedente::Table> &prima, const Result<csv::Table> &ora)
 {
@@ -234,7 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     stessaTabella(prima, tabella);
     expect(csv::parse(file).ok() == tabella.ok(), "the block size changes nothing");
 
-    const Corsa csvPunto = corri({"--database", g_database, "--decimali", "punto", "-"}, file);
+    const Corsa csvPunto = eseguiInMemoria({"--database", g_database, "--decimali", "punto", "-"}, file);
     expect(csvPunto.status >= 0 && csvPunto.status <= 2, "status 0, 1 or 2");
     auto intestazione = tabella ? leggiIntestazione(tabella->header) : Result<Intestazione>(tabella.error());
     if (!tabella || !intestazione || tabella->records.isEmpty()) {
@@ -248,7 +226,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     expect(csvPunto.status == (lotto->errori > 0 ? 1 : 0), "status 1 exactly when a row has an error", csvPunto.err);
     controllaCsv(csvPunto, *lotto, intestazione->elementi, tabella->separator);
 
-    const Corsa json = corri({"--database", g_database, "--json", "--dettagli", "-"}, file);
+    const Corsa json = eseguiInMemoria({"--database", g_database, "--json", "--dettagli", "-"}, file);
     expect(json.status == csvPunto.status, "the JSON run ends as the CSV run");
     controllaJson(json, *lotto, intestazione->elementi);
     return 0;

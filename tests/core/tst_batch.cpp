@@ -2,7 +2,7 @@
 // its totals, and whole runs with their output, reports and exit status.
 #include "calcolo.h"
 #include "csv.h"
-#include "esecuzione.h"
+#include "esegui_in_memoria.h"
 #include "fixture.h"
 #include "lotto.h"
 #include "lotto_csv.h"
@@ -13,7 +13,6 @@
 #include "batch_fixture.h"
 #include "liste_fixture.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -41,29 +40,7 @@ const QByteArray kHeader = "nome;provincia;tipo_vetro;esposizione;inclinazione;s
 // A good row of kHeader, to stand beside the row under test.
 const QByteArray kGoodRow = "buona;MI;Vetro doppio chiaro;SUD;90.00;2,40;3,10;0,35;;;;;;;;;;;;;\n";
 
-struct Run {
-    int status = -1;
-    QByteArray out;
-    QString err;
-};
-
-Run runProgram(const QStringList &arguments, const QByteArray &input = {})
-{
-    QByteArray outBytes;
-    QByteArray errBytes;
-    QByteArray inBytes = input;
-    QBuffer out(&outBytes);
-    QBuffer err(&errBytes);
-    QBuffer in(&inBytes);
-    out.open(QIODevice::WriteOnly);
-    err.open(QIODevice::WriteOnly);
-    in.open(QIODevice::ReadOnly);
-    Run run;
-    run.status = esegui(arguments, out, err, in);
-    run.out = outBytes;
-    run.err = QString::fromUtf8(errBytes);
-    return run;
-}
+using Run = EsecuzioneInMemoria;
 
 QByteArray readFile(const QString &path)
 {
@@ -285,7 +262,7 @@ private slots:
 
         const QString input = m_dir->filePath("variante.csv");
         writeFile(input, file);
-        const Run run = runProgram({input});
+        const Run run = eseguiInMemoria({input});
         QVERIFY2(run.status == TutteCalcolate, qPrintable(run.err + QString::fromUtf8(run.out)));
 
         const QByteArray bom = "\xEF\xBB\xBF";
@@ -581,7 +558,7 @@ private slots:
         QFETCH(QString, message);
         const QString input = m_dir->filePath("intestazione.csv");
         writeFile(input, header + "\nMI;Vetro doppio chiaro;SUD;90;2;3;0.3;x\n");
-        const Run run = runProgram({input});
+        const Run run = eseguiInMemoria({input});
         QCOMPARE(run.status, int(Fallita));
         QVERIFY(run.out.isEmpty());
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
@@ -611,7 +588,7 @@ private slots:
         const QString input = m_dir->filePath("totale.csv");
         writeFile(input, kHeader + kGoodRow + "x;MI;Vetro doppio chiaro;SUD;90;2;3;0.9;;;;;;;;;;;;;\n"
                              + "y;RM;Vetro singolo chiaro;OVEST;90;1.5;2.5;0.3;;;;;;;;;;;;;\n");
-        const Run run = runProgram({input});
+        const Run run = eseguiInMemoria({input});
         QCOMPARE(run.status, int(RigheConErrore));
         QVERIFY2(run.err.contains("1 riga su 3 con errore"), qPrintable(run.err));
         const auto records = outputRecords(run.out, ';');
@@ -641,7 +618,7 @@ private slots:
         writeFile(input, kHeader + "v;MI;Vetro doppio chiaro;SUD-EST;90;2,4;3,1;;parallela;Opaco;bianco;Interna;0.8;0.85;0.9;;;;0.7;0.75;0.95\n"
                              + "o;RM;Vetro singolo chiaro;P-ORIZZONTALE;0;1.8;1.5;0.2;;;;;;;;;;;;;\n"
                              + "b;RM;Vetro singolo chiaro;SUD;90;1.8;1.5;0.9;;;;;;;;;;;;;\n");
-        const Run run = runProgram({"--json", "--dettagli", input});
+        const Run run = eseguiInMemoria({"--json", "--dettagli", input});
         QCOMPARE(run.status, int(RigheConErrore));
         QJsonParseError parseError;
         const QJsonDocument document = QJsonDocument::fromJson(run.out, &parseError);
@@ -713,7 +690,7 @@ private slots:
         row.replace("buona", "\"" + name.toUtf8().replace("\"", "\"\"") + "\"");
         const QString input = m_dir->filePath("nomi.csv");
         writeFile(input, kHeader + row + "x;XY;Vetro doppio chiaro;SUD;90;2;3;0.3;;;;;;;;;;;;;\n");
-        const Run run = runProgram({"--json", input});
+        const Run run = eseguiInMemoria({"--json", input});
         QCOMPARE(run.status, int(RigheConErrore));
         QJsonParseError parseError;
         const QJsonDocument document = QJsonDocument::fromJson(run.out, &parseError);
@@ -734,7 +711,7 @@ private slots:
         writeFile(input, kHeader + kGoodRow + "x;MI;Vetro doppio chiaro;SUD;90;2;3;0.9;;;;;;;;;;;;;\n"
                              + "y;RM;Vetro singolo chiaro;OVEST;90;1.5;2.5;0.3;;;;;0.9;;;;;;;;\n");
         const QString folder = m_dir->filePath("dichiarazioni");
-        const Run run = runProgram({"--report", folder, "--output", m_dir->filePath("report-out.csv"), input});
+        const Run run = eseguiInMemoria({"--report", folder, "--output", m_dir->filePath("report-out.csv"), input});
         QCOMPARE(run.status, int(RigheConErrore));
         QCOMPARE(QDir(folder).entryList(QDir::Files),
                  (QStringList{"report_Schermatura_riga_2_buona.txt", "report_Schermatura_riga_4_y.txt"}));
@@ -778,7 +755,7 @@ private slots:
         QCOMPARE(::link(QFile::encodeName(input).constData(), QFile::encodeName(m_dir->filePath("collegamento.csv")).constData()), 0);
         const QByteArray database = m_dir->databaseBytes();
 
-        const Run run = runProgram({"-o", output, "ingresso.csv"});
+        const Run run = eseguiInMemoria({"-o", output, "ingresso.csv"});
         QCOMPARE(run.status, int(Fallita));
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QCOMPARE(readFile(input), bytes);
@@ -791,7 +768,7 @@ private slots:
         writeFile(input, kHeader + kGoodRow);
         const QString output = m_dir->filePath("risultato.csv");
         writeFile(output, "old contents that are longer than nothing\n");
-        const Run run = runProgram({"--output=" + output, input});
+        const Run run = eseguiInMemoria({"--output=" + output, input});
         QCOMPARE(run.status, int(TutteCalcolate));
         QVERIFY(run.out.isEmpty());
         const auto records = outputRecords(readFile(output), ';');
@@ -822,7 +799,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
         writeFile(m_dir->filePath("buono.csv"), kHeader + kGoodRow);
-        const Run run = runProgram(arguments);
+        const Run run = eseguiInMemoria(arguments);
         QCOMPARE(run.status, int(Fallita));
         QVERIFY(run.out.isEmpty());
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
@@ -833,7 +810,7 @@ private slots:
         const QString other = m_dir->filePath("altro");
         QDir().mkpath(other);
         QVERIFY(QFile::copy(m_dir->filePath("data.sqlite"), other + "/riferimento.sqlite"));
-        const Run run = runProgram({"--database", other + "/riferimento.sqlite", "-"}, kHeader + kGoodRow);
+        const Run run = eseguiInMemoria({"--database", other + "/riferimento.sqlite", "-"}, kHeader + kGoodRow);
         QVERIFY2(run.status == TutteCalcolate, qPrintable(run.err));
         const auto lotto = lottoDaCsv(kHeader + kGoodRow);
         QVERIFY(lotto.ok());
@@ -855,7 +832,7 @@ private slots:
                         .toStdString());
         }
         const QByteArray row = "inclinata;MI;Vetro doppio chiaro;SUD;90.00;2,40;3,10;;inclinata;Opaco;;;;;;;;;;;\n";
-        const Run run = runProgram({"--database", other + "/data.sqlite", "-"}, kHeader + row);
+        const Run run = eseguiInMemoria({"--database", other + "/data.sqlite", "-"}, kHeader + row);
         QVERIFY2(run.status == TutteCalcolate, qPrintable(run.err));
         // g of "Vetro doppio chiaro" is 0.75 in the fixture: 0.75 × 0.25 = 0.1875; its list
         // position (2) would have taken 0.63 and given 0.16.
@@ -883,7 +860,7 @@ private slots:
 
     void help_is_italian_with_an_example()
     {
-        const Run run = runProgram({"--help"});
+        const Run run = eseguiInMemoria({"--help"});
         QCOMPARE(run.status, int(TutteCalcolate));
         const QString text = QString::fromUtf8(run.out);
         QVERIFY(text.startsWith("Uso: kelvaro-calcolo"));
