@@ -214,12 +214,6 @@ void JsonScrittore::testo(QStringView valore)
     stringa(m_testo, valore);
 }
 
-void JsonScrittore::testoUtf8(std::string_view valore)
-{
-    primaDelValore();
-    stringaUtf8(m_testo, valore);
-}
-
 std::string JsonScrittore::prefissoChiave(std::string_view nome)
 {
     std::string prefisso = rientro(true);

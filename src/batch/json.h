@@ -27,8 +27,6 @@ public:
     void chiave(std::string_view nome);
 
     void testo(QStringView valore);
-    // A text already in UTF-8 (valid).
-    void testoUtf8(std::string_view valore);
     // What comes before the value of the key nome after the first key of the object being written:
     // the comma, the line end, the indentation and the key. A writer of many rows of the same
     // object makes it once and then writes each pair with voceTesto().
