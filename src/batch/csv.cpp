@@ -474,22 +474,6 @@ Lettore::Esito Lettore::prossimo(Ricevitore &ricevitore)
     return leggiRecord(ricevitore);
 }
 
-QChar detectSeparator(const QString &headerLine)
-{
-    qsizetype commas = 0;
-    qsizetype semicolons = 0;
-    bool quoted = false;
-    for (const QChar c : headerLine) {
-        if (c == QLatin1Char('"'))
-            quoted = !quoted;
-        else if (!quoted && c == QLatin1Char(','))
-            ++commas;
-        else if (!quoted && c == QLatin1Char(';'))
-            ++semicolons;
-    }
-    return semicolons > 0 && semicolons >= commas ? QLatin1Char(';') : QLatin1Char(',');
-}
-
 Result<Table> parse(const QByteArray &bytes, qsizetype blocco)
 {
     QByteArray copia = bytes;

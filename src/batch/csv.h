@@ -137,9 +137,6 @@ struct Table {
     QList<Record> records; // the data rows, blank lines left out
 };
 
-// The separator of a header line, as the reader decides it.
-QChar detectSeparator(const QString &headerLine);
-
 // A whole file in memory, read by the same reader. Fails as the reader does, and on a file
 // without any record.
 Result<Table> parse(const QByteArray &bytes, qsizetype blocco = kBlocco);

@@ -352,7 +352,9 @@ private slots:
     {
         QFETCH(QString, header);
         QFETCH(QString, separator);
-        QCOMPARE(csv::detectSeparator(header), separator.at(0));
+        const auto table = csv::parse(header.toUtf8() + "\n");
+        QVERIFY(table.ok());
+        QCOMPARE(table->separator, separator.at(0));
     }
 
     void output_quotes_what_a_reader_would_split()
