@@ -311,15 +311,6 @@ Result<double> gtotParallelo(const ParametriVetro &vetro, const SchermoParallelo
     return makeError(ErrorKind::Unexpected, QStringLiteral("Posizione della schermatura non gestita."));
 }
 
-Result<double> gtotParallelo(const ParametriVetro &vetro, const QString &opacita, const QString &colore,
-                             const QString &posizione)
-{
-    const Result<SchermoParallelo> schermo = schermoParallelo(opacita, colore, posizione);
-    if (!schermo)
-        return schermo.error();
-    return gtotParallelo(vetro, *schermo);
-}
-
 Result<double> fattoreInclinata(const QString &opacita)
 {
     if (opacita == kOpaco)
@@ -341,22 +332,6 @@ Result<double> fattoreOrizzontale(const QString &opacita, const QString &esposiz
     if (esposizione == QLatin1String("SUD-EST") || esposizione == QLatin1String("SUD-OVEST"))
         return opaco ? kFattoreOpacoSESTSOVEST : kFattoreSemitraspSESTSOVEST;
     return fattoreMancante(QStringLiteral("l'esposizione"), esposizione);
-}
-
-Result<double> gtotInclinata(double g, const QString &opacita)
-{
-    const Result<double> fattore = fattoreInclinata(opacita);
-    if (!fattore)
-        return fattore.error();
-    return g * *fattore;
-}
-
-Result<double> gtotOrizzontale(double g, const QString &opacita, const QString &esposizione)
-{
-    const Result<double> fattore = fattoreOrizzontale(opacita, esposizione);
-    if (!fattore)
-        return fattore.error();
-    return g * *fattore;
 }
 
 namespace {

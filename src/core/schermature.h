@@ -116,8 +116,6 @@ Result<double> conduttanzaGM(double Ug, Posizione posizione);
 
 // The estimated g_tot of glazing plus parallel screen.
 Result<double> gtotParallelo(const ParametriVetro &vetro, const SchermoParallelo &schermo);
-Result<double> gtotParallelo(const ParametriVetro &vetro, const QString &opacita, const QString &colore,
-                             const QString &posizione);
 
 // Inclined and horizontal screens: g_tot = g × factor.
 
@@ -136,9 +134,6 @@ Result<double> fattoreInclinata(const QString &opacita);
 // The horizontal screen's factor, by opacity and exposure of the glazed surface; an unknown
 // opacity is reported before an unknown exposure.
 Result<double> fattoreOrizzontale(const QString &opacita, const QString &esposizione);
-
-Result<double> gtotInclinata(double g, const QString &opacita);
-Result<double> gtotOrizzontale(double g, const QString &opacita, const QString &esposizione);
 
 // An estimate with its terms, as a dialog computes and shows it.
 struct Stima {

@@ -13,11 +13,12 @@ namespace {
 Result<double> gtot(const QString &schermo, double Ug, double g, const QString &opacita, const QString &colore,
                     const QString &posizione, const QString &esposizione)
 {
-    if (schermo == QLatin1String("parallela"))
-        return gtotParallelo(ParametriVetro{Ug, g}, opacita, colore, posizione);
-    if (schermo == QLatin1String("inclinata"))
-        return gtotInclinata(g, opacita);
-    return gtotOrizzontale(g, opacita, esposizione);
+    const Result<Stima> stima = schermo == QLatin1String("parallela")
+                                    ? stimaParallela(ParametriVetro{Ug, g}, opacita, colore, posizione)
+                                    : stimaFattore(*tipoDaNome(schermo), g, opacita, esposizione);
+    if (!stima)
+        return stima.error();
+    return stima->valore;
 }
 
 db::Row riga(db::Value a, db::Value b)
@@ -179,7 +180,7 @@ private slots:
         QFETCH(double, Ug);
         QFETCH(QString, posizione);
         QFETCH(bool, divisione);
-        const Result<double> valore = gtotParallelo(ParametriVetro{Ug, 0.75}, QStringLiteral("Opaco"),
+        const Result<Stima> valore = stimaParallela(ParametriVetro{Ug, 0.75}, QStringLiteral("Opaco"),
                                                     QStringLiteral("bianco"), posizione);
         QCOMPARE(!valore.ok(), divisione);
         if (divisione) {
